@@ -22,7 +22,8 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "bootstrap: installing$missing"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+# sudo resets the environment, so the front end is handed to apt-get on its command line:
+# no package may stop the run to ask a question.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # shellcheck disable=SC2086
-$sudo apt-get install -y -qq --no-install-recommends $missing
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
