@@ -5,7 +5,6 @@
 #include "common/hiscore.h"
 #include "kelvo/frm_about.h"
 #include "kelvo/icon.h"
-#include "platform/core/checked.h"
 #include "platform/help/help.h"
 
 #include <QCloseEvent>
@@ -14,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -118,9 +118,6 @@ const Control kControls[] = {
     Edge(16, kFrameRight, 1920, kFrameRight, 2160, kShade),
 };
 // clang-format on
-
-// The platform's run-time error that ends the program when a counter leaves its width.
-const char kOverflowMessage[] = "実行時エラー '6':\n\nオーバーフローしました。";
 
 QColor RgbColour(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -291,15 +288,11 @@ scorekeep::ScoreContext Form1::Context() const {
 
 bool Form1::RunGame(const std::function<void()>& operation) {
     ++gameDepth_;
-    try {
-        operation();
-    } catch (const platform::OverflowError&) {
-        --gameDepth_;
-        forms::MessageBoxOk(this, QString::fromUtf8(kOverflowMessage));
-        forms::EndProgram();
+    const bool ran = scorekeep::GuardOverflow(this, operation);
+    --gameDepth_;
+    if (!ran) {
         return false;
     }
-    --gameDepth_;
     if (gameDepth_ == 0 && closePending_) {
         closePending_ = false;
         forms::Unload(this);
@@ -349,13 +342,6 @@ void Form1::Pause(int milliseconds) {
 }
 
 void Form1::GameOver() {
-    SetKizamiInterval(0);
-    forms::SetWindowEnabled(this, false);
-    if (gmend_ != nullptr) {
-        gmend_->raise();
-        gmend_->activateWindow();
-        return;
-    }
     const QPointer<Form1> self(this);
     scorekeep::GameResult result;
     result.rankedValue = game_.score;
@@ -368,18 +354,10 @@ void Form1::GameOver() {
         }
     };
     scorekeep::GameActions actions;
-    actions.retry = [self, setup = setup_] {
-        if (self != nullptr) {
-            forms::Unload(self);
-        }
-        Load(setup);
-    };
-    actions.quit = [self] {
-        if (self != nullptr) {
-            forms::Unload(self);
-        }
-    };
-    gmend_ = scorekeep::GMEND::Show(Context(), std::move(result), std::move(actions));
+    actions.retry = gameOver_.ReopenWindow({}, [setup = setup_] { Load(setup); });
+    actions.quit = gameOver_.UnloadWindow(false);
+    gameOver_.Show(
+        Context(), [this] { SetKizamiInterval(0); }, std::move(result), std::move(actions));
 }
 
 void Form1::Start() {

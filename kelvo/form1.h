@@ -1,6 +1,7 @@
 // Kelvo's main window Form1: the grid, the three counters, the countdown, the menus and options.
 #pragma once
 
+#include "common/game_over.h"
 #include "common/gmend.h"
 #include "common/score_context.h"
 #include "kelvo/model/kelvo_game.h"
@@ -10,7 +11,6 @@
 #include "platform/settings/settings.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -48,7 +48,7 @@ public:
     QTimer* kizami() const { return KIZAMI; }
     QString helpFilePath() const { return helpFilePath_; }
     // The game-over dialog this window opened, while it is open.
-    scorekeep::GMEND* gameOverDialog() const { return gmend_; }
+    scorekeep::GMEND* gameOverDialog() const { return gameOver_.dialog(); }
     // Told the length of every scoring pause once the round is on screen, as the hold begins;
     // for tests and measurements.
     void setPauseObserver(std::function<void(int milliseconds)> observer) {
@@ -113,7 +113,7 @@ private:
     QAction* HEL = nullptr;
     QAction* VER = nullptr;
     QString helpFilePath_;
-    QPointer<scorekeep::GMEND> gmend_;
+    scorekeep::GameOverHandOver gameOver_{this};
     std::function<void(int)> pauseObserver_;
     int gameDepth_ = 0;
     bool closePending_ = false;

@@ -1,0 +1,239 @@
+// The game-over hand-over and the overflow guard, on a stand-in main window with its own timer.
+#include "common/game_over.h"
+
+#include "platform/core/checked.h"
+#include "platform/forms/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <climits>
+#include <memory>
+
+using scorekeep::Game;
+using scorekeep::GameActions;
+using scorekeep::GameOverHandOver;
+using scorekeep::GameResult;
+using scorekeep::GMEND;
+namespace forms = platform::forms;
+
+namespace {
+
+// A game's main window: a running timer, and a log of the steps the tests look for.
+class StandInWindow : public QWidget {
+public:
+    explicit StandInWindow(QStringList* log) : log_(log) {
+        setObjectName("StandIn");
+        setAttribute(Qt::WA_DeleteOnClose);
+        timer.start(1000);
+    }
+
+    QTimer timer;
+    GameOverHandOver gameOver{this};
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        log_->append("unload");
+        QWidget::closeEvent(event);
+    }
+
+private:
+    QStringList* log_;
+};
+
+const QString kOverflow = QString::fromUtf8("実行時エラー '6':\n\nオーバーフローしました。");
+
+void DeleteClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class GameOverTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        forms::InstallFontSubstitutes();
+        forms::SetMessageBoxHandler(
+            [this](QWidget*, const QString& text, const QString&) { messages_.append(text); });
+        forms::SetEndProgramHandler([this] { log_.append("end"); });
+    }
+
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        messages_.clear();
+        log_.clear();
+        window_ = new StandInWindow(&log_);
+        window_->show();
+    }
+
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            forms::Unload(w);
+        }
+        DeleteClosedWindows();
+    }
+
+    void cleanupTestCase() {
+        forms::SetMessageBoxHandler({});
+        forms::SetEndProgramHandler({});
+    }
+
+    // Stopped, disabled with the close box refused, and one dialog however often the game ends.
+    void showStopsDisablesAndOpensOneDialog() {
+        int stops = 0;
+        const auto stop = [&] {
+            ++stops;
+            window_->timer.stop();
+        };
+        window_->gameOver.Show(context(), stop, GameResult{}, actions());
+        QCOMPARE(stops, 1);
+        QVERIFY(!window_->timer.isActive());
+        QVERIFY(!window_->isEnabled());
+        GMEND* dialog = window_->gameOver.dialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!window_->close());
+        QVERIFY(window_->isVisible());
+
+        window_->timer.start(1000);
+        window_->gameOver.Show(context(), stop, GameResult{}, actions());
+        QCOMPARE(stops, 2);
+        QVERIFY(!window_->timer.isActive());
+        QCOMPARE(window_->gameOver.dialog(), dialog);
+        QCOMPARE(dialogCount(), 1);
+        QVERIFY(log_.isEmpty());
+    }
+
+    // A retry that keeps the window gives it back its input, and the next game over its own
+    // fresh dialog.
+    void resumeKeepsTheWindowForTheNextGame() {
+        GameActions keep;
+        keep.retry = [this] {
+            log_.append("retry");
+            window_->gameOver.Resume();
+        };
+        window_->gameOver.Show(context(), {}, GameResult{}, keep);
+        QPointer<GMEND> first = window_->gameOver.dialog();
+        QTest::mouseClick(first->controls().widget("Command2"), Qt::LeftButton);
+        DeleteClosedWindows();
+        QVERIFY(first.isNull());
+        QVERIFY(window_->isEnabled());
+        QVERIFY(window_->gameOver.dialog() == nullptr);
+        QCOMPARE(log_, QStringList{"retry"});
+
+        window_->gameOver.Show(context(), {}, GameResult{}, keep);
+        QVERIFY(window_->gameOver.dialog() != nullptr);
+        QVERIFY(!window_->isEnabled());
+        QCOMPARE(dialogCount(), 1);
+    }
+
+    // The old window unloads before the game resets what outlives it, and only then does the
+    // fresh window open; the dialog goes last.
+    void reopenUnloadsResetsThenOpens() {
+        QPointer<StandInWindow> old = window_;
+        GameActions reopen;
+        reopen.retry = window_->gameOver.ReopenWindow([this] { log_.append("reset"); },
+                                                      [this] { log_.append("open"); });
+        reopen.quit = window_->gameOver.UnloadWindow(false);
+        window_->gameOver.Show(context(), {}, GameResult{}, reopen);
+        QPointer<GMEND> dialog = window_->gameOver.dialog();
+        QTest::mouseClick(dialog->controls().widget("Command2"), Qt::LeftButton);
+        DeleteClosedWindows();
+        QCOMPARE(log_, (QStringList{"unload", "reset", "open"}));
+        QVERIFY(old.isNull());
+        QVERIFY(dialog.isNull());
+    }
+
+    void unloadWindow_data() {
+        QTest::addColumn<bool>("thenEnd");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("unload only") << false << QStringList{"unload"};
+        QTest::newRow("unload then end") << true << QStringList{"unload", "end"};
+    }
+    void unloadWindow() {
+        QFETCH(bool, thenEnd);
+        QFETCH(QStringList, steps);
+        QPointer<StandInWindow> old = window_;
+        GameActions quit;
+        quit.quit = window_->gameOver.UnloadWindow(thenEnd);
+        window_->gameOver.Show(context(), {}, GameResult{}, quit);
+        QPointer<GMEND> dialog = window_->gameOver.dialog();
+        QTest::mouseClick(dialog->controls().widget("Command1"), Qt::LeftButton);
+        DeleteClosedWindows();
+        QCOMPARE(log_, steps);
+        QVERIFY(old.isNull());
+        QVERIFY(dialog.isNull());
+    }
+
+    // An action made for a window that has gone meanwhile runs the rest of its steps.
+    void actionsOutliveTheirWindow() {
+        const std::function<void()> reopen = window_->gameOver.ReopenWindow(
+            [this] { log_.append("reset"); }, [this] { log_.append("open"); });
+        const std::function<void()> quit = window_->gameOver.UnloadWindow(true);
+        forms::Unload(window_);
+        DeleteClosedWindows();
+        log_.clear();
+        reopen();
+        quit();
+        QCOMPARE(log_, (QStringList{"reset", "open", "end"}));
+    }
+
+    void guard_data() {
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("a step that keeps its widths") << false;
+        QTest::newRow("a counter past its width") << true;
+    }
+    void guard() {
+        QFETCH(bool, overflows);
+        std::int16_t counter = 32766;
+        const bool ran = scorekeep::GuardOverflow(window_, [&] {
+            counter = platform::CheckedAdd(counter, overflows ? 2 : 1);
+            log_.append("after");
+        });
+        QCOMPARE(ran, !overflows);
+        QCOMPARE(messages_, overflows ? QStringList{kOverflow} : QStringList{});
+        QCOMPARE(log_, overflows ? QStringList{"end"} : QStringList{"after"});
+    }
+
+    // The result the dialog cannot show ends the program the same way, and no dialog is left.
+    void overflowWhileHandingOverEndsTheProgram() {
+        GameResult result;
+        result.rankedValue = INT_MIN;
+        result.waitTicked = true;
+        window_->gameOver.Show(context(), {}, result, actions());
+        QCOMPARE(messages_, QStringList{kOverflow});
+        QCOMPARE(log_, QStringList{"end"});
+        QVERIFY(window_->gameOver.dialog() == nullptr);
+        QCOMPARE(dialogCount(), 0);
+    }
+
+private:
+    scorekeep::ScoreContext context() const {
+        return {.game = Game::Kelvo, .programFolder = folder_->path(), .rankingUrl = {}};
+    }
+    GameActions actions() {
+        return {[this] { log_.append("retry"); }, [this] { log_.append("quit"); }};
+    }
+    static int dialogCount() {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            count += w->objectName() == "GMEND" && w->isVisible() ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    StandInWindow* window_ = nullptr;
+    QStringList messages_;
+    QStringList log_;
+};
+
+QTEST_MAIN(GameOverTest)
+#include "game_over_test.moc"
