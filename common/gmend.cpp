@@ -2,7 +2,6 @@
 #include "common/gmend.h"
 
 #include "common/hi_s.h"
-#include "platform/core/checked.h"
 #include "platform/core/sjis.h"
 
 #include <QFontMetrics>
@@ -48,12 +47,9 @@ struct GmendVariant {
     Spot pname;
     const char* retryCaption;
     const char* quitCaption;
-    bool retryFirst = false;         // Kelvo: the retry button leads the tab order, has the focus
-    bool waitLowersScore = false;    // Kelvo: the Wait tick costs a point
-    bool easySkipsEntry = false;     // Kelvo: no name entry under Easy
-    int shownTimeOffset = 0;         // Morvel: the clock shows one second more than it ranks
-    bool hiScoreCaption = false;     // Zindo, Pellik: Label3 reads "HI-Score" while a name is asked
-    bool countsFailedGames = false;  // Pellik: the run of games without a hit, and the 0 key
+    bool retryFirst = false;       // Kelvo: the retry button leads the tab order, has the focus
+    bool hiScoreCaption = false;   // Zindo, Pellik: Label3 reads "HI-Score" while a name is asked
+    bool failedRunLabels = false;  // Pellik: the run of games without a hit, and the 0 key
 };
 
 namespace {
@@ -79,8 +75,6 @@ constexpr GmendVariant kKelvo = {
     .retryCaption = "NEW GAME",
     .quitCaption = "END",
     .retryFirst = true,
-    .waitLowersScore = true,
-    .easySkipsEntry = true,
 };
 
 // Zindo keeps Kelvo's layout; its own words, and the quit button first.
@@ -93,13 +87,11 @@ constexpr GmendVariant kZindo = [] {
     v.retryCaption = "まだやる";
     v.quitCaption = "もうやめ";
     v.retryFirst = false;
-    v.waitLowersScore = false;
-    v.easySkipsEntry = false;
     v.hiScoreCaption = true;
     return v;
 }();
 
-constexpr std::array<GmendVariant, 4> kVariants = {{
+constexpr std::array<GmendVariant, kGameCount> kVariants = {{
     kKelvo,
     kZindo,
     {.game = Game::Morvel,
@@ -120,8 +112,7 @@ constexpr std::array<GmendVariant, 4> kVariants = {{
      .label5 = {120, 960},
      .pname = {2160, 960},
      .retryCaption = "RETRY",
-     .quitCaption = "END",
-     .shownTimeOffset = 1},
+     .quitCaption = "END"},
     {.game = Game::Pellik,
      .clientWidth = 3510,
      .clientHeight = 1545,
@@ -142,17 +133,9 @@ constexpr std::array<GmendVariant, 4> kVariants = {{
      .retryCaption = "もういっちょ",
      .quitCaption = "もうええわ",
      .hiScoreCaption = true,
-     .countsFailedGames = true},
+     .failedRunLabels = true},
 }};
-
-const GmendVariant& VariantFor(Game game) {
-    for (const GmendVariant& v : kVariants) {
-        if (v.game == game) {
-            return v;
-        }
-    }
-    return kVariants.front();
-}
+static_assert(OneRowPerGame(kVariants));
 
 // The control table in tab order. Kelvo leads with its retry button; the other three put the
 // quit button before the score and the retry button after the score's caption.
@@ -238,7 +221,7 @@ std::vector<forms::Control> ControlTable(const GmendVariant& v) {
     } else {
         rows = {label1, command1, label2, label3, command2, label4, label5, pname};
     }
-    if (v.countsFailedGames) {
+    if (v.failedRunLabels) {
         rows.push_back({.name = "Label6",
                         .left = 150,
                         .top = 600,
@@ -274,9 +257,6 @@ void FitOnOneLine(QLabel* label) {
     label->setFont(font);
 }
 
-// Lasts for the whole run of the program, through every retry.
-std::int32_t pellikFailedRun = 0;
-
 }  // namespace
 
 GMEND* GMEND::Show(const ScoreContext& context, GameResult result, GameActions actions) {
@@ -286,12 +266,8 @@ GMEND* GMEND::Show(const ScoreContext& context, GameResult result, GameActions a
     return dialog;
 }
 
-std::int32_t GMEND::failedRun() {
-    return pellikFailedRun;
-}
-
 GMEND::GMEND(const ScoreContext& context, GameResult result, GameActions actions)
-    : variant_(VariantFor(context.game)),
+    : variant_(kVariants[GameIndex(context.game)]),
       context_(context),
       result_(std::move(result)),
       actions_(std::move(actions)),
@@ -310,7 +286,7 @@ GMEND::GMEND(const ScoreContext& context, GameResult result, GameActions actions
     connect(controls_.button("Command2"), &QPushButton::clicked, this, &GMEND::Command2_Click);
     forms::SetKeyPress(controls_.textBox("PNAME"),
                        [this](int& keyAscii) { PNAME_KeyPress(keyAscii); });
-    if (variant_.countsFailedGames) {
+    if (variant_.failedRunLabels) {
         FitOnOneLine(controls_.label("Label6"));
         forms::SetKeyPress(controls_.button("Command1"),
                            [this](int& keyAscii) { Command1_KeyPress(keyAscii); });
@@ -319,52 +295,42 @@ GMEND::GMEND(const ScoreContext& context, GameResult result, GameActions actions
     Form_Load();
 }
 
+// The rules decide on the table as the file holds it; the dialog shows what they decided and
+// carries out the saves and hand-backs.
 void GMEND::Form_Load() {
-    if (variant_.waitLowersScore && result_.waitTicked) {
-        result_.rankedValue = platform::CheckedSub(result_.rankedValue, 1);
-        if (result_.writeBackScore) {
-            result_.writeBackScore(result_.rankedValue);
-        }
+    FailedGameRun* run = context_.failedRun != nullptr ? context_.failedRun : &ownFailedRun_;
+    const GameOverPlan plan = PlanGameOver(context_.game, result_, LoadTable(), run->games);
+    rankedValue_ = plan.rankedValue;
+    if (plan.lowersRunningScore && result_.writeBackScore) {
+        result_.writeBackScore(plan.rankedValue);
     }
-    controls_.label("Label2")->setText(
-        QString::number(platform::CheckedAdd(result_.rankedValue, variant_.shownTimeOffset)));
+    controls_.label("Label2")->setText(QString::number(plan.shownValue));
 
-    if (variant_.countsFailedGames) {
-        FailedGameSteps();
-    }
-
-    if (!tableLoaded_) {
-        LoadTable();
-    }
-    if (file_.rules().fillsEmptyTimes) {
-        table_.FillEmptyTimes();
+    if (variant_.failedRunLabels) {
+        run->games = plan.failedRun;
+        ShowFailedRun(plan);
     }
 
-    if (variant_.easySkipsEntry && result_.easyTicked) {
+    if (plan.asksForName) {
+        ShowNameEntry(plan.offeredName);
+    } else {
         ShowButtons();
-        return;
     }
-    if (!table_.Qualifies(file_.rules(), result_.rankedValue)) {
-        ShowButtons();
-        return;
-    }
-    ShowNameEntry();
 }
 
-// A file that cannot be read leaves the empty table, against which the dialog still shows and
-// asks.
-void GMEND::LoadTable() {
+// A file that cannot be read is reported and leaves the empty table, against which the dialog
+// still shows and asks.
+HiScoreTable GMEND::LoadTable() {
     FileError error;
     if (std::optional<HiScoreTable> loaded = file_.LoadTable(&error)) {
-        table_ = *loaded;
-    } else {
-        ReportFileError(error);
+        return *loaded;
     }
-    tableLoaded_ = true;
+    ReportFileError(error);
+    return {};
 }
 
 // The box offers rank 1's name, selected, so typing replaces it and Enter alone repeats it.
-void GMEND::ShowNameEntry() {
+void GMEND::ShowNameEntry(const std::string& offeredName) {
     controls_.button("Command1")->hide();
     controls_.button("Command2")->hide();
     controls_.label("Label5")->show();
@@ -373,37 +339,23 @@ void GMEND::ShowNameEntry() {
     if (variant_.hiScoreCaption) {
         SetLabel3("HI-Score");
     }
-    pname->setText(QString::fromStdString(platform::FromShiftJis(table_.ranks[0].nameBytes)));
+    pname->setText(QString::fromStdString(platform::FromShiftJis(offeredName)));
     pname->selectAll();
     pname->setFocus();
 }
 
-// A game without a hit lengthens the run and shows it in place of the score; the first time
-// the run beats the worst one on record, the record is saved straight away. The table read
-// here is the one the dialog ranks against, so a broken file is reported once.
-void GMEND::FailedGameSteps() {
-    const bool failed = result_.rankedValue == 0;
+// The run of games without a hit takes the place of the hits while it lasts.
+void GMEND::ShowFailedRun(const GameOverPlan& plan) {
     for (const char* name : {"Label2", "Label3", "Label4"}) {
-        controls_.label(name)->setVisible(!failed);
+        controls_.label(name)->setVisible(!plan.showsFailedRun);
     }
-    controls_.label("Label6")->setVisible(failed);
-    controls_.label("Label7")->setVisible(failed);
-    if (failed) {
-        pellikFailedRun = platform::CheckedAdd(pellikFailedRun, 1);
-        LoadTable();
-        if (pellikFailedRun > table_.worstFailedRun) {
-            FileError error;
-            if (std::optional<HiScoreTable> saved =
-                    file_.SaveWorstFailedRun(pellikFailedRun, &error)) {
-                table_ = *saved;
-            } else {
-                ReportFileError(error);
-            }
-        }
-    } else {
-        pellikFailedRun = 0;
+    controls_.label("Label6")->setVisible(plan.showsFailedRun);
+    controls_.label("Label7")->setVisible(plan.showsFailedRun);
+    controls_.label("Label7")->setText(QString::number(plan.failedRun));
+    FileError error;
+    if (plan.storesWorstRun && !file_.SaveWorstFailedRun(plan.failedRun, &error)) {
+        ReportFileError(error);
     }
-    controls_.label("Label7")->setText(QString::number(pellikFailedRun));
 }
 
 void GMEND::ShowButtons() {
@@ -432,11 +384,8 @@ void GMEND::EnterName() {
     const std::string name = controls_.textBox("PNAME")->text().toStdString();
     const std::int32_t companion = file_.rules().hasCompanion ? result_.companionValue : 0;
     FileError error;
-    std::optional<HiScoreFile::EntryResult> saved =
-        file_.SaveNameEntry(result_.rankedValue, companion, platform::ToShiftJis(name), &error);
-    if (saved) {
-        table_ = saved->table;
-    }
+    const std::optional<HiScoreFile::EntryResult> saved =
+        file_.SaveNameEntry(rankedValue_, companion, platform::ToShiftJis(name), &error);
 
     ShowButtons();
     if (variant_.hiScoreCaption) {

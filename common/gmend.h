@@ -1,7 +1,8 @@
 // The game-over dialog of all four games: shows the result and takes a name for the top three.
 #pragma once
 
-#include "common/hiscore.h"
+#include "common/game_over_rules.h"
+#include "common/hiscore_file.h"
 #include "common/score_context.h"
 #include "platform/forms/forms.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace scorekeep {
 
@@ -23,18 +25,15 @@ public:
     // itself on retry and quit.
     static GMEND* Show(const ScoreContext& context, GameResult result, GameActions actions);
 
-    // Pellik: the games in a row ended without a hit in this run of the program.
-    static std::int32_t failedRun();
-
     const platform::forms::Controls& controls() const { return controls_; }
 
 private:
     GMEND(const ScoreContext& context, GameResult result, GameActions actions);
 
     void Form_Load();
-    void FailedGameSteps();
-    void LoadTable();
-    void ShowNameEntry();
+    HiScoreTable LoadTable();
+    void ShowFailedRun(const GameOverPlan& plan);
+    void ShowNameEntry(const std::string& offeredName);
     void EnterName();
     void ShowButtons();
     void SetLabel3(const char* caption);
@@ -52,8 +51,8 @@ private:
     GameResult result_;
     GameActions actions_;
     HiScoreFile file_;
-    HiScoreTable table_;
-    bool tableLoaded_ = false;
+    std::int32_t rankedValue_ = 0;  // the result as the rules rank it
+    FailedGameRun ownFailedRun_;    // Pellik, when the program keeps no run of its own
     platform::forms::Controls controls_;
 };
 

@@ -1,7 +1,7 @@
 // The hi-score dialog and its four games' variant rows.
 #include "common/hi_s.h"
 
-#include "common/hiscore.h"
+#include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/url_opener.h"
 
@@ -131,7 +131,7 @@ struct Variant {
 constexpr const char* kCaption = "HI-SCORE";
 constexpr const char* kBack = "#8080FF";
 
-const Variant kVariants[] = {
+constexpr auto kVariants = std::to_array<Variant>({
     {.game = Game::Kelvo,
      .window = {.caption = kCaption,
                 .clientWidth = 3360,
@@ -188,22 +188,16 @@ const Variant kVariants[] = {
      .companionSuffix = "",
      .worstRunLabel = "Label3",
      .rankingButton = false},
-};
+});
+static_assert(OneRowPerGame(kVariants));
 
 const Variant& VariantFor(Game game) {
-    for (const Variant& variant : kVariants) {
-        if (variant.game == game) {
-            return variant;
-        }
-    }
-    return kVariants[0];
+    return kVariants[GameIndex(game)];
 }
 
-constexpr int kGames = 4;
-
 QPointer<HI_S>& OpenDialog(Game game) {
-    static std::array<QPointer<HI_S>, kGames> open;
-    return open.at(static_cast<std::size_t>(game));
+    static std::array<QPointer<HI_S>, kGameCount> open;
+    return open[GameIndex(game)];
 }
 
 }  // namespace

@@ -123,26 +123,6 @@ private:
 
 }  // namespace
 
-const std::array<ScoreRules, 4> kScoreRules = {{
-    {Game::Kelvo, "kelvo.DAT", true, Better::Higher, true, FieldOrder::ValueNameCompanion, true,
-     false, false, 146},
-    {Game::Zindo, "\\ZINDO.DAT", false, Better::Higher, true, FieldOrder::ValueNameCompanion, false,
-     false, false, 120},
-    {Game::Morvel, "\\MORVEL.DAT", false, Better::Lower, true, FieldOrder::NameCompanionValue,
-     false, false, true, 110},
-    {Game::Pellik, "\\PELLIK.DAT", false, Better::Higher, false, FieldOrder::ValueName, false, true,
-     false, 110},
-}};
-
-const ScoreRules& RulesFor(Game game) {
-    for (const auto& rules : kScoreRules) {
-        if (rules.game == game) {
-            return rules;
-        }
-    }
-    return kScoreRules.front();
-}
-
 bool HiScoreTable::Qualifies(const ScoreRules& rules, std::int32_t rankedValue) const {
     return IsBetter(rules, rankedValue, ranks[kRanks - 1].rankedValue);
 }

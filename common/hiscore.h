@@ -1,5 +1,7 @@
-// The top-three table of each game, its constant per-game rules, and the hi-score file.
+// The top-three table of each game, its constant per-game rules and the record of its file.
 #pragma once
+
+#include "common/games.h"
 
 #include <array>
 #include <cstdint>
@@ -8,8 +10,6 @@
 #include <string_view>
 
 namespace scorekeep {
-
-enum class Game { Kelvo, Zindo, Morvel, Pellik };
 
 // Which way a ranked value is better.
 enum class Better { Higher, Lower };
@@ -24,19 +24,52 @@ enum class FieldOrder {
 // The constant settings that make the four games' tables and files differ.
 struct ScoreRules {
     Game game;
-    std::string_view fileName;  // "kelvo.DAT", or a literal that starts with the separator
-    bool joinedByJoinPath;      // Kelvo: JoinPath; the others append the literal unchanged
-    Better better;
-    bool hasCompanion;
-    FieldOrder order;
-    bool hasCheckWord;       // Kelvo
-    bool hasWorstFailedRun;  // Pellik
-    bool fillsEmptyTimes;    // Morvel
-    std::int32_t tag;
+    std::string_view fileName;      // "kelvo.DAT", or a literal that starts with the separator
+    bool joinedByJoinPath = false;  // Kelvo: JoinPath; the others append the literal unchanged
+    Better better = Better::Higher;
+    bool hasCompanion = false;
+    FieldOrder order = FieldOrder::ValueNameCompanion;
+    bool hasCheckWord = false;       // Kelvo
+    bool hasWorstFailedRun = false;  // Pellik
+    bool fillsEmptyTimes = false;    // Morvel
+    std::int32_t tag = 0;
 };
 
-extern const std::array<ScoreRules, 4> kScoreRules;
-const ScoreRules& RulesFor(Game game);
+inline constexpr auto kScoreRules = std::to_array<ScoreRules>({
+    {.game = Game::Kelvo,
+     .fileName = "kelvo.DAT",
+     .joinedByJoinPath = true,
+     .better = Better::Higher,
+     .hasCompanion = true,
+     .order = FieldOrder::ValueNameCompanion,
+     .hasCheckWord = true,
+     .tag = 146},
+    {.game = Game::Zindo,
+     .fileName = "\\ZINDO.DAT",
+     .better = Better::Higher,
+     .hasCompanion = true,
+     .order = FieldOrder::ValueNameCompanion,
+     .tag = 120},
+    {.game = Game::Morvel,
+     .fileName = "\\MORVEL.DAT",
+     .better = Better::Lower,
+     .hasCompanion = true,
+     .order = FieldOrder::NameCompanionValue,
+     .fillsEmptyTimes = true,
+     .tag = 110},
+    {.game = Game::Pellik,
+     .fileName = "\\PELLIK.DAT",
+     .better = Better::Higher,
+     .hasCompanion = false,
+     .order = FieldOrder::ValueName,
+     .hasWorstFailedRun = true,
+     .tag = 110},
+});
+static_assert(OneRowPerGame(kScoreRules));
+
+constexpr const ScoreRules& RulesFor(Game game) {
+    return kScoreRules[GameIndex(game)];
+}
 
 // Kelvo's check word is the sum of the three scores times this factor, wrapping in 32 bits.
 inline constexpr std::int32_t kCheckWordFactor = 7919;
@@ -81,42 +114,5 @@ std::string HiScorePath(const ScoreRules& rules, std::string_view programFolder)
 // names, bytes after the record are ignored.
 HiScoreTable DecodeRecord(const ScoreRules& rules, std::string_view bytes);
 std::string EncodeRecord(const ScoreRules& rules, const HiScoreTable& table);
-
-// Why a file operation failed, as the message box tells the player (Japanese, UTF-8).
-struct FileError {
-    std::string path;
-    std::string message;
-};
-
-// The game's file in its program folder. Every operation opens and closes the file itself.
-class HiScoreFile {
-public:
-    HiScoreFile(const ScoreRules& rules, std::string programFolder);
-
-    const ScoreRules& rules() const { return rules_; }
-    std::string path() const;
-
-    // Reads the record, creating an empty file when there is none. Nothing when the file
-    // or folder cannot be used; error then says why.
-    std::optional<HiScoreTable> LoadTable(FileError* error) const;
-    // Writes the table as it stands, atomically, under the file's lock.
-    bool SaveTable(const HiScoreTable& table, FileError* error) const;
-
-    // A name entry: under the lock, loads what the file holds now, fills Morvel's empty
-    // times, inserts, stamps and saves. Gives the table as saved and the rank taken.
-    struct EntryResult {
-        HiScoreTable table;
-        std::optional<int> rank;
-    };
-    std::optional<EntryResult> SaveNameEntry(std::int32_t rankedValue, std::int32_t companionValue,
-                                             std::string nameBytes, FileError* error) const;
-    // Pellik: under the lock, stores run as the worst failed run when it beats the stored one
-    // (no stamp). Gives the table as it now stands in the file.
-    std::optional<HiScoreTable> SaveWorstFailedRun(std::int32_t run, FileError* error) const;
-
-private:
-    const ScoreRules& rules_;
-    std::string programFolder_;
-};
 
 }  // namespace scorekeep

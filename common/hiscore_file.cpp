@@ -1,5 +1,5 @@
 // The hi-score file on disk: loading, atomic saves under a lock, and the player's error texts.
-#include "common/hiscore.h"
+#include "common/hiscore_file.h"
 
 #include <QDir>
 #include <QFile>

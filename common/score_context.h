@@ -1,11 +1,11 @@
 // What a game hands the score dialogs: which game, where its files live, its result and actions.
 #pragma once
 
-#include "common/hiscore.h"
+#include "common/game_over_rules.h"
+#include "common/games.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 
 namespace scorekeep {
@@ -16,16 +16,9 @@ struct ScoreContext {
     QString programFolder;
     // The ranking page of Kelvo's and Morvel's hi-score dialogs; empty: no page configured.
     QString rankingUrl;
-};
-
-// The values a finished game hands to the game-over dialog.
-struct GameResult {
-    std::int32_t rankedValue = 0;     // Kelvo, Zindo: score; Morvel: elapsed seconds; Pellik: hits
-    std::int32_t companionValue = 0;  // Kelvo, Morvel: moves; Zindo: shots; Pellik: unused
-    bool waitTicked = false;          // Kelvo: the Wait menu item's tick
-    bool easyTicked = false;          // Kelvo: the Easy menu item's tick
-    // Kelvo: the dialog lowers the running game's score by 1 under Wait and writes it back here.
-    std::function<void(std::int32_t)> writeBackScore;
+    // Pellik: the program's run of games without a hit. Without one, each game-over dialog
+    // counts from no earlier failed game.
+    FailedGameRun* failedRun = nullptr;
 };
 
 // The game's two ways on from the game-over dialog.

@@ -1,6 +1,6 @@
 // The game-over dialog of the four games, driven through its real widgets.
 #include "common/gmend.h"
-#include "common/hiscore.h"
+#include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/forms.h"
 
@@ -146,6 +146,7 @@ private:
     int retries_ = 0;
     int quits_ = 0;
     QStringList messages_;
+    scorekeep::FailedGameRun failedRun_;  // as the program keeps it, through every retry
 };
 
 void GmendTest::initTestCase() {
@@ -160,6 +161,7 @@ void GmendTest::init() {
     retries_ = 0;
     quits_ = 0;
     messages_.clear();
+    failedRun_ = {};
 }
 
 void GmendTest::cleanup() {
@@ -176,7 +178,7 @@ void GmendTest::Drain() {
 }
 
 GMEND* GmendTest::Open(Game game, GameResult result) {
-    const ScoreContext context{game, dir_->path(), QString()};
+    const ScoreContext context{game, dir_->path(), QString(), &failedRun_};
     GameActions actions{[this] { ++retries_; }, [this] { ++quits_; }};
     return GMEND::Show(context, std::move(result), std::move(actions));
 }
@@ -634,7 +636,7 @@ void GmendTest::pellikFailedRun() {
     QCOMPARE(play(0), std::tuple(QString("2"), true, false));
     QCOMPARE(FileBytes(Game::Pellik), stored);
     QCOMPARE(play(0), std::tuple(QString("3"), true, false));
-    QCOMPARE(GMEND::failedRun(), 3);
+    QCOMPARE(failedRun_.games, 3);
 
     std::optional<HiScoreTable> saved =
         scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Pellik), dir_->path().toStdString())
@@ -646,7 +648,7 @@ void GmendTest::pellikFailedRun() {
     QCOMPARE(saved->formatTag, 0);
 
     QCOMPARE(play(2), std::tuple(QString("0"), false, true));
-    QCOMPARE(GMEND::failedRun(), 0);
+    QCOMPARE(failedRun_.games, 0);
     QCOMPARE(retries_, 5);
 }
 

@@ -1,7 +1,7 @@
 // The hi-score dialog of all four games, driven through its widgets on the offscreen platform.
 #include "common/hi_s.h"
 
-#include "common/hiscore.h"
+#include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/url_opener.h"

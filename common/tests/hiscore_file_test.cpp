@@ -1,6 +1,6 @@
 // The hi-score file on disk: creation, saves that replace the whole file under a lock,
 // merging with another copy's save, and the messages when the file cannot be used.
-#include "common/hiscore.h"
+#include "common/hiscore_file.h"
 #include "common/tests/record_bytes.h"
 #include "platform/core/sjis.h"
 

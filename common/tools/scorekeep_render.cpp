@@ -2,7 +2,7 @@
 // scorekeep_render <folder> writes one picture per entry of kRenderings into that folder.
 #include "common/gmend.h"
 #include "common/hi_s.h"
-#include "common/hiscore.h"
+#include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/forms.h"
 
