@@ -127,7 +127,7 @@ QColor RgbColour(std::uint32_t rgb) {
 
 Form1::Form1(Form1Setup setup) : setup_(std::move(setup)), game_(*this, *setup_.random) {
     setObjectName("Form1");
-    forms::SetWindowButtons(this, true, true, false, true);
+    forms::SetWindowBoxes(this, {.minimiseBox = true});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Kelvo");
     setWindowIcon(KelvoIcon());

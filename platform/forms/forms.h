@@ -231,8 +231,8 @@ struct WindowSpec {
 // refusal; deleted when closed.
 void SetUpWindow(QWidget* window, const WindowSpec& look);
 void SetClientTwips(QWidget* window, int width, int height);
-void SetWindowButtons(QWidget* window, bool closeBox, bool minimiseBox, bool maximiseBox,
-                      bool inTaskBar);
+// The window's border and boxes as the description gives them; the rest of it is left alone.
+void SetWindowBoxes(QWidget* window, const WindowSpec& look);
 // Close requests reach the window only through Unload.
 void RefuseWindowManagerClose(QWidget* window);
 void CentreOnScreen(QWidget* window);

@@ -1,0 +1,420 @@
+// The controls and the table builder: twips, colours, fonts, labels, buttons and lines, and the
+// widgets of a form made from its control table.
+#include "platform/forms/forms.h"
+#include "platform/forms/internal.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+
+#include <utility>
+
+namespace platform::forms {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+void ClickIfEnabled(QPushButton* button) {
+    if (button != nullptr && button->isVisible() && button->isEnabled()) {
+        button->click();
+    }
+}
+
+}  // namespace
+
+Qt::Alignment internal::HorizontalAlignment(Align align) {
+    switch (align) {
+        case Align::Right:
+            return Qt::AlignRight;
+        case Align::Centre:
+            return Qt::AlignHCenter;
+        case Align::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+int Twips(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+QSize TwipsSize(int width, int height) {
+    return QSize(Twips(width), Twips(height));
+}
+
+QColor Colour(std::string_view hex) {
+    if (hex.size() != 7 || hex[0] != '#') {
+        return QColor();
+    }
+    int value[6];
+    for (int i = 0; i < 6; ++i) {
+        value[i] = HexDigit(hex[i + 1]);
+        if (value[i] < 0) {
+            return QColor();
+        }
+    }
+    return QColor(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
+}
+
+void InstallFontSubstitutes() {
+    const QStringList families = QFontDatabase::families();
+    const std::pair<QString, QString> pairs[] = {
+        {QString::fromUtf8(kPGothic), QStringLiteral("IPAPGothic")},
+        {QString::fromUtf8(kPMincho), QStringLiteral("IPAPMincho")},
+    };
+    for (const auto& [wanted, substitute] : pairs) {
+        if (families.contains(wanted) ||
+            QFont::substitutes(wanted).contains(substitute, Qt::CaseInsensitive)) {
+            continue;
+        }
+        QFont::insertSubstitution(wanted, substitute);
+    }
+}
+
+QFont MakeFont(const FontSpec& wanted) {
+    QFont font = QApplication::font();
+    if (wanted.family != nullptr) {
+        font.setFamilies({QString::fromUtf8(wanted.family)});
+    }
+    if (wanted.points > 0) {
+        font.setPointSizeF(wanted.points);
+    }
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    return font;
+}
+
+QString ControlName(const char* name, int index) {
+    QString result = QString::fromUtf8(name);
+    if (index >= 0) {
+        result += QStringLiteral("(%1)").arg(index);
+    }
+    return result;
+}
+
+Label* Controls::label(const QString& name) const {
+    return qobject_cast<Label*>(widget(name));
+}
+
+Button* Controls::button(const QString& name) const {
+    return qobject_cast<Button*>(widget(name));
+}
+
+TextBox* Controls::textBox(const QString& name) const {
+    return qobject_cast<TextBox*>(widget(name));
+}
+
+Line* Controls::line(const QString& name) const {
+    return qobject_cast<Line*>(widget(name));
+}
+
+QFrame* Controls::frame(const QString& name) const {
+    return qobject_cast<QFrame*>(widget(name));
+}
+
+void SetBackColour(QWidget* widget, const QColor& colour) {
+    if (!colour.isValid()) {
+        widget->setAutoFillBackground(false);
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetForeColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    const QColor text = colour.isValid() ? colour : QColor(Qt::black);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    widget->setPalette(palette);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setMargin(0);
+    setIndent(0);
+    setTextFormat(Qt::PlainText);
+    setAlign(Align::Left);
+    setWordWrap(true);
+    SetForeColour(this, QColor());
+}
+
+void Label::setText(const QString& text) {
+    QLabel::setText(text);
+    fitToText();
+}
+
+void Label::setAlign(Align align) {
+    align_ = align;
+    setAlignment(internal::HorizontalAlignment(align) | Qt::AlignTop);
+    fitToText();
+}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    setWordWrap(!on);
+    fitToText();
+}
+
+void Label::setBorder(bool on) {
+    setFrameStyle(on ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(1);
+    fitToText();
+}
+
+void Label::setBackColour(const QColor& colour) {
+    SetBackColour(this, colour);
+}
+
+void Label::setForeColour(const QColor& colour) {
+    SetForeColour(this, colour);
+}
+
+void Label::setTwipsGeometry(int left, int top, int width, int height) {
+    anchor_ = TwipsRect(left, top, width, height);
+    setGeometry(anchor_);
+    fitToText();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLabel::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitToText();
+    }
+}
+
+void Label::fitToText() {
+    if (!autoSize_ || anchor_.isNull()) {
+        return;
+    }
+    const QFontMetrics metrics(font());
+    const int frame = 2 * frameWidth();
+    const int width = metrics.horizontalAdvance(text()) + frame;
+    const int height = metrics.height() + frame;
+    QRect rect(anchor_.topLeft(), QSize(width, height));
+    switch (align_) {
+        case Align::Right:
+            rect.moveRight(anchor_.right());
+            break;
+        case Align::Centre:
+            rect.moveLeft(anchor_.left() + (anchor_.width() - width) / 2);
+            break;
+        case Align::Left:
+            break;
+    }
+    setGeometry(rect);
+    if (align_ != Align::Left) {
+        // The next text grows from the edge (or centre) the label keeps, not from its new box.
+        return;
+    }
+    anchor_ = rect;
+}
+
+Button::Button(QWidget* parent, bool graphical) : QPushButton(parent), graphical_(graphical) {
+    setAutoDefault(false);
+    if (graphical && internal::ButtonFaceStyle() != nullptr) {
+        setStyle(internal::ButtonFaceStyle());
+    }
+}
+
+void Button::setBackColour(const QColor& colour) {
+    back_ = colour;
+    if (!graphical_) {
+        return;
+    }
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Button, colour);
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+    setAutoFillBackground(colour.isValid());
+    update();
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    // The keypad's Enter is Enter too; it only carries the keypad's mark.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+Line::Line(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void Line::setEnds(int x1, int y1, int x2, int y2) {
+    ends_ = QLine(Twips(x1), Twips(y1), Twips(x2), Twips(y2));
+    place();
+}
+
+void Line::setColour(const QColor& colour) {
+    colour_ = colour.isValid() ? colour : QColor(Qt::black);
+    update();
+}
+
+void Line::setPenWidth(int pixels) {
+    width_ = pixels < 1 ? 1 : pixels;
+    place();
+}
+
+void Line::place() {
+    const QRect box = QRect(ends_.p1(), ends_.p2()).normalized();
+    setGeometry(box.adjusted(0, 0, width_, width_));
+    update();
+}
+
+void Line::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    const QPoint origin = geometry().topLeft();
+    if (width_ == 1) {
+        painter.setPen(QPen(colour_, 1));
+        painter.drawLine(ends_.translated(-origin));
+        return;
+    }
+    // A thick line keeps its upper-left edge on the given ends, as the toolkit drew it.
+    const QLine line = ends_.translated(-origin);
+    const QRect band =
+        QRect(line.p1(), line.p2()).normalized().adjusted(0, 0, width_ - 1, width_ - 1);
+    if (line.dx() == 0 || line.dy() == 0) {
+        painter.fillRect(band, colour_);
+        return;
+    }
+    painter.setPen(QPen(colour_, width_, Qt::SolidLine, Qt::SquareCap));
+    painter.drawLine(line.translated(width_ / 2, width_ / 2));
+}
+
+Controls BuildControls(QWidget* form, std::span<const Control> rows) {
+    Controls controls;
+    QList<QWidget*> windowed;
+    QPushButton* defaultButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    for (const Control& row : rows) {
+        const QString name = ControlName(row.name, row.index);
+        const QColor back = row.back != nullptr ? Colour(row.back) : QColor();
+        const QColor fore = row.fore != nullptr ? Colour(row.fore) : QColor();
+        QWidget* widget = nullptr;
+        switch (row.kind) {
+            case Kind::Label: {
+                auto* label = new Label(form);
+                label->setFont(MakeFont(row.font));
+                label->setBackColour(back);
+                label->setForeColour(fore);
+                label->setBorder(row.border);
+                label->setAlign(row.align);
+                label->setAutoSize(row.autoSize);
+                if (row.singleLine) {
+                    label->setWordWrap(false);
+                }
+                label->setTwipsGeometry(row.left, row.top, row.width, row.height);
+                label->setText(QString::fromUtf8(row.caption));
+                widget = label;
+                break;
+            }
+            case Kind::Button:
+            case Kind::GraphicalButton: {
+                auto* button = new Button(form, row.kind == Kind::GraphicalButton);
+                button->setFont(MakeFont(row.font));
+                button->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+                button->setText(QString::fromUtf8(row.caption));
+                button->setBackColour(back);
+                if (fore.isValid()) {
+                    SetForeColour(button, fore);
+                }
+                if (row.isDefault) {
+                    defaultButton = button;
+                }
+                if (row.isCancel) {
+                    cancelButton = button;
+                }
+                windowed.append(button);
+                widget = button;
+                break;
+            }
+            case Kind::TextBox: {
+                auto* box = new TextBox(form);
+                box->setFont(MakeFont(row.font));
+                box->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+                box->setBackColour(back);
+                box->setForeColour(fore);
+                box->setAlign(row.align);
+                box->setMaxChars(row.maxLength);
+                box->setText(QString::fromUtf8(row.caption));
+                windowed.append(box);
+                widget = box;
+                break;
+            }
+            case Kind::Line: {
+                auto* line = new Line(form);
+                line->setColour(fore.isValid() ? fore : back);
+                line->setPenWidth(row.lineWidth);
+                line->setEnds(row.left, row.top, row.width, row.height);
+                widget = line;
+                break;
+            }
+            case Kind::Frame: {
+                auto* frame = new QFrame(form);
+                frame->setFrameStyle(QFrame::NoFrame);
+                frame->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+                SetBackColour(frame, back);
+                windowed.append(frame);
+                widget = frame;
+                break;
+            }
+        }
+        widget->setObjectName(name);
+        widget->setEnabled(row.enabled);
+        widget->setVisible(row.visible);
+        controls.add(name, widget);
+    }
+    for (QWidget* widget : windowed) {
+        widget->raise();
+    }
+    if (defaultButton != nullptr) {
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+            auto* shortcut = new QShortcut(QKeySequence(key), form);
+            QObject::connect(shortcut, &QShortcut::activated, form, [form, defaultButton] {
+                auto* focused = qobject_cast<QPushButton*>(form->focusWidget());
+                ClickIfEnabled(focused != nullptr ? focused : defaultButton);
+            });
+        }
+    }
+    if (cancelButton != nullptr) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+        QObject::connect(shortcut, &QShortcut::activated, cancelButton,
+                         [cancelButton] { ClickIfEnabled(cancelButton); });
+    }
+    return controls;
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,159 @@
+// Window behaviour: the look of a top-level window, close refusal, disabling, centring, modeless
+// showing and unloading, the end of the program and the OK message box.
+#include "platform/forms/forms.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <utility>
+
+namespace platform::forms {
+
+namespace {
+
+const char kUnloadingProperty[] = "platformFormsUnloading";
+
+// Turns away close requests that the program did not make itself through Unload: always for a
+// window without a close box, and while disabled for a window whose close box takes no input.
+class CloseRefuser : public QObject {
+public:
+    enum class When { Always, WhileDisabled };
+
+    CloseRefuser(QWidget* window, When when) : QObject(window), when_(when) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || watched->property(kUnloadingProperty).toBool()) {
+            return false;
+        }
+        if (when_ == When::WhileDisabled && static_cast<QWidget*>(watched)->isEnabled()) {
+            return false;
+        }
+        event->ignore();
+        return true;
+    }
+
+private:
+    When when_;
+};
+
+// Once per window and kind: disabling a window again must not stack up filters.
+void InstallCloseRefuser(QWidget* window, CloseRefuser::When when) {
+    const char* installed =
+        when == CloseRefuser::When::Always ? "varnRefusesClose" : "varnRefusesCloseWhileDisabled";
+    if (window->property(installed).toBool()) {
+        return;
+    }
+    window->setProperty(installed, true);
+    window->installEventFilter(new CloseRefuser(window, when));
+}
+
+std::function<void()>& EndProgramHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+MessageBoxHandler& MessageHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void SetUpWindow(QWidget* window, const WindowSpec& look) {
+    SetWindowBoxes(window, look);
+    window->setWindowTitle(QString::fromUtf8(look.caption));
+    SetClientTwips(window, look.clientWidth, look.clientHeight);
+    if (look.back != nullptr) {
+        SetBackColour(window, Colour(look.back));
+    }
+    if (!look.closeBox) {
+        RefuseWindowManagerClose(window);
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void SetClientTwips(QWidget* window, int width, int height) {
+    window->setFixedSize(TwipsSize(width, height));
+}
+
+void SetWindowBoxes(QWidget* window, const WindowSpec& look) {
+    Qt::WindowFlags flags = (look.inTaskBar ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (look.closeBox) {
+        flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    }
+    if (look.minimiseBox) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (look.maximiseBox) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    window->setWindowFlags(flags);
+    // A tool window would otherwise not keep the program running once the others are closed.
+    window->setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+void RefuseWindowManagerClose(QWidget* window) {
+    InstallCloseRefuser(window, CloseRefuser::When::Always);
+}
+
+void CentreOnScreen(QWidget* window) {
+    QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void ShowModeless(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Unload(QWidget* window) {
+    window->setProperty(kUnloadingProperty, true);
+    if (!window->close()) {
+        window->setProperty(kUnloadingProperty, false);
+    }
+}
+
+void SetWindowEnabled(QWidget* window, bool enabled) {
+    InstallCloseRefuser(window, CloseRefuser::When::WhileDisabled);
+    window->setEnabled(enabled);
+}
+
+void EndProgram() {
+    if (EndProgramHandler()) {
+        EndProgramHandler()();
+        return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+    }
+    QCoreApplication::exit(0);
+}
+
+void SetEndProgramHandler(std::function<void()> handler) {
+    EndProgramHandler() = std::move(handler);
+}
+
+void MessageBoxOk(QWidget* parent, const QString& text, const QString& title) {
+    const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    if (MessageHandler()) {
+        MessageHandler()(parent, text, caption);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    MessageHandler() = std::move(handler);
+}
+
+}  // namespace platform::forms
