@@ -7,7 +7,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 
 #include <utility>
@@ -36,6 +38,60 @@ void ClickIfEnabled(QPushButton* button) {
 }
 
 }  // namespace
+
+// QLabel::setText is not virtual, and of all it touches only the layout of the label's form hears
+// at once that the text changed. So a form with labels that size themselves gets an empty layout
+// that places nothing and passes that word on to them; a label that is hidden refits when shown.
+class AutoSizeWatch : public QLayout {
+public:
+    // The form's watch, made with the first label that sizes itself; none where the form has
+    // a layout of its own.
+    static AutoSizeWatch* Of(QWidget* form) {
+        if (form == nullptr) {
+            return nullptr;
+        }
+        if (auto* watch = dynamic_cast<AutoSizeWatch*>(form->layout())) {
+            return watch;
+        }
+        return form->layout() == nullptr ? new AutoSizeWatch(form) : nullptr;
+    }
+
+    void watch(Label* label) {
+        if (!labels_.contains(label)) {
+            labels_.append(label);
+        }
+    }
+
+    void invalidate() override {
+        QLayout::invalidate();
+        if (fitting_) {
+            return;
+        }
+        fitting_ = true;
+        for (const QPointer<Label>& label : labels_) {
+            if (!label.isNull()) {
+                label->fitToText();
+            }
+        }
+        fitting_ = false;
+    }
+
+    void addItem(QLayoutItem* item) override { delete item; }
+    QLayoutItem* itemAt(int) const override { return nullptr; }
+    QLayoutItem* takeAt(int) override { return nullptr; }
+    int count() const override { return 0; }
+    QSize sizeHint() const override { return {}; }
+    void setGeometry(const QRect&) override {}
+
+private:
+    explicit AutoSizeWatch(QWidget* form) : QLayout(form) {
+        setSizeConstraint(SetNoConstraint);
+        setContentsMargins(0, 0, 0, 0);
+    }
+
+    QList<QPointer<Label>> labels_;
+    bool fitting_ = false;
+};
 
 Qt::Alignment internal::HorizontalAlignment(Align align) {
     switch (align) {
@@ -175,6 +231,11 @@ void Label::setAlign(Align align) {
 void Label::setAutoSize(bool on) {
     autoSize_ = on;
     setWordWrap(!on);
+    if (on) {
+        if (AutoSizeWatch* watch = AutoSizeWatch::Of(parentWidget())) {
+            watch->watch(this);
+        }
+    }
     fitToText();
 }
 
@@ -208,6 +269,11 @@ void Label::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         fitToText();
     }
+}
+
+void Label::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    fitToText();
 }
 
 void Label::fitToText() {

@@ -89,6 +89,7 @@ struct Control {
 // "Command1" or, for an element of an array, "Command1(5)".
 QString ControlName(const char* name, int index = -1);
 
+class AutoSizeWatch;
 class Label;
 class Button;
 class TextBox;
@@ -127,7 +128,8 @@ public:
     explicit Label(QWidget* parent = nullptr);
 
     // Keeps the left edge for left alignment, the right edge for right alignment and the
-    // centre for centred text when it sizes itself.
+    // centre for centred text when it sizes itself. A text set through QLabel's own setText is
+    // fitted as well: at once while the label is shown or ready to be, else when it is shown.
     void setText(const QString& text);
     void setAlign(Align align);
     void setAutoSize(bool on);
@@ -144,8 +146,10 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    friend class AutoSizeWatch;
     void fitToText();
 
     Align align_ = Align::Left;

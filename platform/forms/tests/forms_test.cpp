@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace forms = platform::forms;
 
@@ -159,25 +160,51 @@ private slots:
         QCOMPARE(button->grab().toImage(), twin->grab().toImage());
     }
 
+    // However the text is set: through the label, through a plain QLabel pointer as any Qt code
+    // would, or so while the label is hidden and then shown.
     void labelSizesItselfFromTheEdgeItKeeps_data() {
         QTest::addColumn<int>("align");
-        QTest::newRow("left") << int(forms::Align::Left);
-        QTest::newRow("right") << int(forms::Align::Right);
-        QTest::newRow("centre") << int(forms::Align::Centre);
+        QTest::addColumn<int>("way");
+        const std::pair<const char*, forms::Align> aligns[] = {
+            {"left", forms::Align::Left},
+            {"right", forms::Align::Right},
+            {"centre", forms::Align::Centre},
+        };
+        const char* ways[] = {"Label::setText", "QLabel::setText", "QLabel::setText hidden"};
+        for (const auto& [alignName, align] : aligns) {
+            for (int way = 0; way < 3; ++way) {
+                QTest::addRow("%s, %s", alignName, ways[way]) << int(align) << way;
+            }
+        }
     }
     void labelSizesItselfFromTheEdgeItKeeps() {
         QFETCH(int, align);
+        QFETCH(int, way);
         QWidget form;
-        forms::Label label(&form);
-        label.setFont(forms::MakeFont({.family = forms::kPGothic, .points = 15.75, .bold = true}));
-        label.setAlign(static_cast<forms::Align>(align));
-        label.setAutoSize(true);
-        label.setTwipsGeometry(3300, 600, 195, 315);
+        auto* label = new forms::Label(&form);
+        label->setFont(forms::MakeFont({.family = forms::kPGothic, .points = 15.75, .bold = true}));
+        label->setAlign(static_cast<forms::Align>(align));
+        label->setAutoSize(true);
+        label->setTwipsGeometry(3300, 600, 195, 315);
         const QRect anchor = forms::TwipsRect(3300, 600, 195, 315);
+        QLabel* plain = label;
         for (const QString& text : {QString("0"), QString("12345"), QString("7"), QString("-1")}) {
-            label.setText(text);
-            const QRect box = label.geometry();
-            QCOMPARE(box.width(), QFontMetrics(label.font()).horizontalAdvance(text));
+            switch (way) {
+                case 0:
+                    label->setText(text);
+                    break;
+                case 1:
+                    label->setVisible(true);
+                    plain->setText(text);
+                    break;
+                default:
+                    label->setVisible(false);
+                    plain->setText(text);
+                    label->setVisible(true);
+                    break;
+            }
+            const QRect box = label->geometry();
+            QCOMPARE(box.width(), QFontMetrics(label->font()).horizontalAdvance(text));
             QCOMPARE(box.top(), anchor.top());
             switch (static_cast<forms::Align>(align)) {
                 case forms::Align::Left:
