@@ -11,10 +11,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +29,18 @@ using forms::Kind;
 constexpr const char* kApplication = "VARN";
 constexpr const char* kSection = "KELVO";
 
-// Outer size set at load, and the client area the controls were laid out in.
-constexpr int kOuterWidth = 5250;
-constexpr int kOuterHeight = 3675;
-constexpr int kDesignClientWidth = 5130;
-constexpr int kDesignClientHeight = 2985;
 constexpr int kTickInterval = 1000;
+
+// The client area below the menu bar is the one the controls were laid out in; the outer size
+// follows from the bar and the frame of the desktop.
+const forms::MainWindowSpec kWindow = {
+    .window = {.caption = "Kelvo",
+               .clientWidth = 5130,
+               .clientHeight = 2985,
+               .back = "#8080FF",
+               .minimiseBox = true},
+    .icon = &KelvoIcon,
+};
 
 constexpr FontSpec kCellFont{forms::kPGothic, 20.25};
 constexpr FontSpec kHeaderFont{forms::kPMincho, 12, true, true};
@@ -119,6 +122,52 @@ const Control kControls[] = {
 };
 // clang-format on
 
+// The menus as the window was designed; the stored settings replace the ticks at load.
+const forms::Menu<Form1> kMenus[] = {
+    {.name = "FILE",
+     .caption = "File(&F)",
+     .items = {{.name = "gsta",
+                .caption = "Start(&S)",
+                .shortcut = Qt::Key_F5,
+                .click = &Form1::gsta_Click},
+               {.name = "HS",
+                .caption = "Hi-Score(&H)",
+                .shortcut = Qt::CTRL | Qt::Key_H,
+                .click = &Form1::HS_Click},
+               {.name = "GEND",
+                .caption = "End(&E)",
+                .shortcut = Qt::CTRL | Qt::Key_E,
+                .click = &Form1::GEND_Click}}},
+    {.name = "op",
+     .caption = "Option(&O)",
+     .items = {{.name = "easy",
+                .caption = "Easy(&E)",
+                .shortcut = Qt::Key_F2,
+                .checkable = true,
+                .click = &Form1::easy_Click},
+               {.name = "mwai",
+                .caption = "Wait(&W)",
+                .shortcut = Qt::CTRL | Qt::Key_W,
+                .checkable = true,
+                .click = &Form1::mwai_Click},
+               {.name = "mmus",
+                .caption = "Music(&M)",
+                .shortcut = Qt::CTRL | Qt::Key_M,
+                .checkable = true,
+                .tickedAtDesign = true,
+                .click = &Form1::mmus_Click}}},
+    {.name = "HELP",
+     .caption = "Help(&H)",
+     .items = {{.name = "HEL",
+                .caption = "Help(&H)",
+                .shortcut = Qt::Key_F1,
+                .click = &Form1::HEL_Click},
+               {.name = "VER",
+                .caption = "About(&A)",
+                .shortcut = Qt::CTRL | Qt::Key_A,
+                .click = &Form1::VER_Click}}},
+};
+
 QColor RgbColour(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
@@ -127,38 +176,31 @@ QColor RgbColour(std::uint32_t rgb) {
 
 Form1::Form1(Form1Setup setup) : setup_(std::move(setup)), game_(*this, *setup_.random) {
     setObjectName("Form1");
-    forms::SetWindowBoxes(this, {.minimiseBox = true});
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Kelvo");
-    setWindowIcon(KelvoIcon());
-    forms::SetBackColour(this, forms::Colour("#8080FF"));
-
-    auto* client = new QWidget(this);
-    client->setObjectName("client");
-    forms::SetBackColour(client, forms::Colour("#8080FF"));
-    setCentralWidget(client);
+    QWidget* client = forms::SetUpMainWindow(this, kWindow);
     controls_ = forms::BuildControls(client, kControls);
     for (int k = 1; k <= 9; ++k) {
         grid_[k] = controls_.button(forms::ControlName("Command1", k));
         connect(grid_[k], &QPushButton::clicked, this, [this, k] { Command1_Click(k); });
         forms::SetKeyPress(grid_[k], [this](int& keyAscii) { Command1_KeyPress(keyAscii); });
     }
+    pressesLabel_ = controls_.label("Label2");
+    scoreHeader_ = controls_.label("Label3");
+    scoreLabel_ = controls_.label("Label4");
+    countdownLabel_ = controls_.label("Label6");
     forms::SetKeyPress(this, [this](int& keyAscii) { Form_KeyPress(keyAscii); });
-    connect(controls_.label("Label3"), &forms::Label::doubleClicked, this,
-            [this] { Label3_DblClick(); });
-    connect(controls_.label("Label6"), &forms::Label::doubleClicked, this,
-            [this] { Label6_DblClick(); });
+    connect(scoreHeader_, &forms::Label::doubleClicked, this, [this] { Label3_DblClick(); });
+    connect(countdownLabel_, &forms::Label::doubleClicked, this, [this] { Label6_DblClick(); });
 
-    File1 = new QListWidget(client);
-    File1->setObjectName("File1");
-    File1->setGeometry(forms::TwipsRect(3600, 600, 255, 270));
-    File1->hide();
-    controls_.add("File1", File1);
+    tuneList_ = new QListWidget(client);
+    tuneList_->setObjectName("File1");
+    tuneList_->setGeometry(forms::TwipsRect(3600, 600, 255, 270));
+    tuneList_->hide();
+    controls_.add("File1", tuneList_);
 
-    KIZAMI = new QTimer(this);
-    KIZAMI->setObjectName("KIZAMI");
-    KIZAMI->setInterval(kTickInterval);
-    connect(KIZAMI, &QTimer::timeout, this, [this] { KIZAMI_Timer(); });
+    countdownTimer_ = new QTimer(this);
+    countdownTimer_->setObjectName("KIZAMI");
+    countdownTimer_->setInterval(kTickInterval);
+    connect(countdownTimer_, &QTimer::timeout, this, [this] { KIZAMI_Timer(); });
 
     BuildMenus();
     Form_Load();
@@ -168,118 +210,60 @@ Form1::~Form1() = default;
 
 Form1* Form1::Load(const Form1Setup& setup) {
     auto* form = new Form1(setup);
-    forms::CentreOnScreen(form);
     form->show();
     return form;
 }
 
 void Form1::BuildMenus() {
-    struct Item {
-        QAction** action;
-        const char* name;
-        const char* caption;
-        QKeySequence shortcut;
-        bool checkable;
-        void (Form1::*handler)();
-    };
-    struct Menu {
-        const char* name;
-        const char* caption;
-        std::vector<Item> items;
-    };
-    const Menu menus[] = {
-        {"FILE",
-         "File(&F)",
-         {{&gsta, "gsta", "Start(&S)", Qt::Key_F5, false, &Form1::gsta_Click},
-          {&HS, "HS", "Hi-Score(&H)", Qt::CTRL | Qt::Key_H, false, &Form1::HS_Click},
-          {&GEND, "GEND", "End(&E)", Qt::CTRL | Qt::Key_E, false, &Form1::GEND_Click}}},
-        {"op",
-         "Option(&O)",
-         {{&easy, "easy", "Easy(&E)", Qt::Key_F2, true, &Form1::easy_Click},
-          {&mwai, "mwai", "Wait(&W)", Qt::CTRL | Qt::Key_W, true, &Form1::mwai_Click},
-          {&mmus, "mmus", "Music(&M)", Qt::CTRL | Qt::Key_M, true, &Form1::mmus_Click}}},
-        {"HELP",
-         "Help(&H)",
-         {{&HEL, "HEL", "Help(&H)", Qt::Key_F1, false, &Form1::HEL_Click},
-          {&VER, "VER", "About(&A)", Qt::CTRL | Qt::Key_A, false, &Form1::VER_Click}}},
-    };
-    for (const Menu& menu : menus) {
-        QMenu* qmenu = menuBar()->addMenu(QString::fromUtf8(menu.caption));
-        qmenu->setObjectName(menu.name);
-        for (const Item& item : menu.items) {
-            QAction* action = qmenu->addAction(QString::fromUtf8(item.caption));
-            action->setObjectName(item.name);
-            action->setShortcut(item.shortcut);
-            // Qt turns a checkable item's tick over before its handler runs.
-            action->setCheckable(item.checkable);
-            connect(action, &QAction::triggered, this, item.handler);
-            *item.action = action;
-        }
-    }
-    // Ticks at design; the stored settings replace them at load.
-    mmus->setChecked(true);
+    menus_ = forms::BuildMenuBar<Form1>(this, kMenus);
+    easyItem_ = menus_.action("easy");
+    waitItem_ = menus_.action("mwai");
+    musicItem_ = menus_.action("mmus");
 }
 
 void Form1::Form_Load() {
     helpFilePath_ = QString::fromStdString(
         scorekeep::JoinPath(setup_.programFolder.toStdString(), "KELVO.HLP"));
-    ApplyOuterSize();
+    // The window's size is its description's: the designed client area below the menu bar.
     setup_.random->SeedFromClock();
     const std::vector<std::string> tunes = ListMidiFiles(setup_.programFolder.toStdString());
     for (const std::string& name : tunes) {
-        File1->addItem(QString::fromStdString(name));
+        tuneList_->addItem(QString::fromStdString(name));
     }
-    if (File1->count() > 0) {
+    if (tuneList_->count() > 0) {
         const double r = setup_.random->Next();
-        const int count = File1->count();
+        const int count = tuneList_->count();
         const int chosen = std::min(static_cast<int>(std::floor(count * r)), count - 1);
         setup_.music->OpenMidi(scorekeep::JoinPath(setup_.programFolder.toStdString(),
-                                                   File1->item(chosen)->text().toStdString()));
+                                                   tuneList_->item(chosen)->text().toStdString()));
     } else {
-        mmus->setEnabled(false);
+        musicItem_->setEnabled(false);
     }
     SetKizamiInterval(0);
     RunGame([this] { game_.ResetOnLoad(); });
-    easy->setChecked(false);
+    easyItem_->setChecked(false);
     const platform::SettingsStore& store = setup_.settings;
-    mwai->setChecked(store.GetBoolSetting(kApplication, kSection, "Wait", false));
-    mmus->setChecked(store.GetBoolSetting(kApplication, kSection, "MUSIC", true));
-    easy->setChecked(store.GetBoolSetting(kApplication, kSection, "easy", false));
-    game_.waitOn = mwai->isChecked();
-    game_.easyOn = easy->isChecked();
+    waitItem_->setChecked(store.GetBoolSetting(kApplication, kSection, "Wait", false));
+    musicItem_->setChecked(store.GetBoolSetting(kApplication, kSection, "MUSIC", true));
+    easyItem_->setChecked(store.GetBoolSetting(kApplication, kSection, "easy", false));
+    game_.waitOn = waitItem_->isChecked();
+    game_.easyOn = easyItem_->isChecked();
 }
 
 void Form1::Form_Unload() {
     const platform::SettingsStore& store = setup_.settings;
-    store.SaveBoolSetting(kApplication, kSection, "Wait", mwai->isChecked());
-    store.SaveBoolSetting(kApplication, kSection, "MUSIC", mmus->isChecked());
-    store.SaveBoolSetting(kApplication, kSection, "easy", easy->isChecked());
+    store.SaveBoolSetting(kApplication, kSection, "Wait", waitItem_->isChecked());
+    store.SaveBoolSetting(kApplication, kSection, "MUSIC", musicItem_->isChecked());
+    store.SaveBoolSetting(kApplication, kSection, "easy", easyItem_->isChecked());
     setup_.music->StopMidi();
-}
-
-// The outer size covers the title bar and the borders too, which the window system draws
-// around this widget. Where they are taller than the design expected, the client area keeps
-// its design size below the menu bar, so that no control is cut off.
-void Form1::ApplyOuterSize() {
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    QSize size = forms::TwipsSize(kOuterWidth, kOuterHeight) -
-                 QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QSize design = forms::TwipsSize(kDesignClientWidth, kDesignClientHeight);
-    size = size.expandedTo(QSize(design.width(), design.height() + menuBar()->sizeHint().height()));
-    setFixedSize(size);
-}
-
-void Form1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    ApplyOuterSize();
 }
 
 void Form1::SetKizamiInterval(int milliseconds) {
     if (milliseconds == 0) {
-        KIZAMI->stop();
+        countdownTimer_->stop();
         return;
     }
-    KIZAMI->start(milliseconds);
+    countdownTimer_->start(milliseconds);
 }
 
 scorekeep::ScoreContext Form1::Context() const {
@@ -302,27 +286,27 @@ bool Form1::RunGame(const std::function<void()>& operation) {
 }
 
 void Form1::ShowCell(int k, std::int32_t value) {
-    GridButton(k)->setText(QString::number(value));
+    grid_[k]->setText(QString::number(value));
 }
 
 // Every round paints all nine cells back to normal; only those that were lit need a new palette.
 void Form1::SetCellColour(int k, std::uint32_t rgb) {
     const QColor colour = RgbColour(rgb);
-    if (GridButton(k)->backColour() != colour) {
-        GridButton(k)->setBackColour(colour);
+    if (grid_[k]->backColour() != colour) {
+        grid_[k]->setBackColour(colour);
     }
 }
 
 void Form1::ShowPressesLeft(int value) {
-    controls_.label("Label2")->setText(QString::number(value));
+    pressesLabel_->setText(QString::number(value));
 }
 
 void Form1::ShowScore(std::int32_t value) {
-    controls_.label("Label4")->setText(QString::number(value));
+    scoreLabel_->setText(QString::number(value));
 }
 
 void Form1::ShowCountdown(std::int32_t value) {
-    controls_.label("Label6")->setText(QString::number(value));
+    countdownLabel_->setText(QString::number(value));
 }
 
 // The round holds the grid on screen while the window stays painted and answers the desktop.
@@ -346,8 +330,8 @@ void Form1::GameOver() {
     scorekeep::GameResult result;
     result.rankedValue = game_.score;
     result.companionValue = game_.moves;
-    result.waitTicked = mwai->isChecked();
-    result.easyTicked = easy->isChecked();
+    result.waitTicked = waitItem_->isChecked();
+    result.easyTicked = easyItem_->isChecked();
     result.writeBackScore = [self](std::int32_t score) {
         if (self != nullptr) {
             self->game_.score = score;
@@ -361,18 +345,18 @@ void Form1::GameOver() {
 }
 
 void Form1::Start() {
-    easy->setEnabled(false);
+    easyItem_->setEnabled(false);
     SetKizamiInterval(kTickInterval);
     for (int k = 1; k <= 9; ++k) {
-        GridButton(k)->setEnabled(true);
+        grid_[k]->setEnabled(true);
     }
-    if (easy->isChecked()) {
+    if (easyItem_->isChecked()) {
         SetKizamiInterval(0);
     }
     if (!RunGame([this] { game_.StartGame(); })) {
         return;
     }
-    if (mmus->isChecked()) {
+    if (musicItem_->isChecked()) {
         setup_.music->PlayMidi();
     }
 }
@@ -403,8 +387,7 @@ void Form1::KIZAMI_Timer() {
 }
 
 void Form1::Label3_DblClick() {
-    QWidget* score = controls_.widget("Label4");
-    score->setVisible(!score->isVisible());
+    scoreLabel_->setVisible(!scoreLabel_->isVisible());
 }
 
 void Form1::Label6_DblClick() {
@@ -426,15 +409,15 @@ void Form1::GEND_Click() {
 }
 
 void Form1::easy_Click() {
-    game_.easyOn = easy->isChecked();
+    game_.easyOn = easyItem_->isChecked();
 }
 
 void Form1::mwai_Click() {
-    game_.waitOn = mwai->isChecked();
+    game_.waitOn = waitItem_->isChecked();
 }
 
 void Form1::mmus_Click() {
-    if (mmus->isChecked()) {
+    if (musicItem_->isChecked()) {
         setup_.music->PlayMidi();
     } else {
         setup_.music->StopMidi();

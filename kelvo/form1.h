@@ -8,6 +8,7 @@
 #include "kelvo/music.h"
 #include "platform/core/random.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/main_window.h"
 #include "platform/settings/settings.h"
 
 #include <QMainWindow>
@@ -45,7 +46,7 @@ public:
 
     KelvoGame& game() { return game_; }
     const platform::forms::Controls& controls() const { return controls_; }
-    QTimer* kizami() const { return KIZAMI; }
+    QTimer* kizami() const { return countdownTimer_; }
     QString helpFilePath() const { return helpFilePath_; }
     // The game-over dialog this window opened, while it is open.
     scorekeep::GMEND* gameOverDialog() const { return gameOver_.dialog(); }
@@ -83,35 +84,33 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenus();
     void Form_Load();
     void Form_Unload();
-    void ApplyOuterSize();
     void SetKizamiInterval(int milliseconds);
     scorekeep::ScoreContext Context() const;
     // Runs one model operation. A cascade of rounds runs inside it; a close asked for meanwhile
     // waits until the operation is over, and an overflow ends the program. False when the
     // window or the program is on its way out.
     bool RunGame(const std::function<void()>& operation);
-    platform::forms::Button* GridButton(int k) const { return grid_[k]; }
 
     Form1Setup setup_;
     KelvoGame game_;
     platform::forms::Controls controls_;
-    std::array<platform::forms::Button*, 10> grid_{};  // index k is Command1(k); 0 unused
-    QListWidget* File1 = nullptr;
-    QTimer* KIZAMI = nullptr;
-    QAction* gsta = nullptr;
-    QAction* HS = nullptr;
-    QAction* GEND = nullptr;
-    QAction* easy = nullptr;
-    QAction* mwai = nullptr;
-    QAction* mmus = nullptr;
-    QAction* HEL = nullptr;
-    QAction* VER = nullptr;
+    platform::forms::MenuActions menus_;
+    // The controls by their roles; the tables' names stay their object names.
+    std::array<platform::forms::Button*, 10> grid_{};   // index k is Command1(k); 0 unused
+    platform::forms::Label* pressesLabel_ = nullptr;    // Label2
+    platform::forms::Label* scoreHeader_ = nullptr;     // Label3
+    platform::forms::Label* scoreLabel_ = nullptr;      // Label4
+    platform::forms::Label* countdownLabel_ = nullptr;  // Label6
+    QListWidget* tuneList_ = nullptr;                   // File1
+    QTimer* countdownTimer_ = nullptr;                  // KIZAMI
+    QAction* easyItem_ = nullptr;                       // easy
+    QAction* waitItem_ = nullptr;                       // mwai
+    QAction* musicItem_ = nullptr;                      // mmus
     QString helpFilePath_;
     scorekeep::GameOverHandOver gameOver_{this};
     std::function<void(int)> pauseObserver_;

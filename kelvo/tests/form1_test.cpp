@@ -341,11 +341,14 @@ void Form1Test::controlsStandAtTheirPlaces() {
 
 void Form1Test::nothingIsClippedAndTheWindowIsFixed() {
     Load();
+    // The client area is the designed one, right below the menu bar, whatever the desktop's
+    // frame; the outer size follows from it.
     QWidget* client = form_->centralWidget();
-    QVERIFY(client->geometry().top() >= form_->menuBar()->geometry().bottom());
-    const QSize design = platform::forms::TwipsSize(5130, 2985);
-    QVERIFY(client->width() >= design.width());
-    QVERIFY(client->height() >= design.height());
+    const QRect bar = form_->menuBar()->geometry();
+    QVERIFY(bar.height() > 0);
+    QCOMPARE(client->geometry(),
+             QRect(QPoint(0, bar.bottom() + 1), platform::forms::TwipsSize(5130, 2985)));
+    QCOMPARE(form_->size(), QSize(342, bar.height() + 199));
     int lines = 0;
     for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVERIFY2(client->rect().contains(child->geometry()), qPrintable(child->objectName()));
@@ -353,8 +356,6 @@ void Form1Test::nothingIsClippedAndTheWindowIsFixed() {
     }
     QCOMPARE(lines, 16);
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
-    const QSize outer = platform::forms::TwipsSize(5250, 3675);
-    QVERIFY(form_->frameGeometry().width() >= outer.width());
 }
 
 void Form1Test::menusCarryTheirCaptionsShortcutsAndTicks_data() {

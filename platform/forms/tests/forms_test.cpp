@@ -1,5 +1,6 @@
 // The forms toolkit on the offscreen platform: units, fonts, controls and window behaviour.
 #include "platform/forms/forms.h"
+#include "platform/forms/main_window.h"
 #include "platform/forms/url_opener.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRawFont>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -28,6 +30,42 @@ void TypeText(QWidget* widget, const QString& text) {
                             Qt::NoModifier);
     }
 }
+
+// A game's main window with a handler for each item of its menu table.
+class GameWindow : public QMainWindow {
+public:
+    void mnew_Click() { clicks << "mnew"; }
+    void mhi_Click() { clicks << "mhi"; }
+    void mmus_Click() { clicks << "mmus"; }
+    void mver_Click() { clicks << "mver"; }
+
+    QStringList clicks;
+};
+
+QIcon TestIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    return QIcon(picture);
+}
+
+// Items with plain captions and with access keys, a tick, and an item of the bar itself.
+const forms::Menu<GameWindow> kGameMenus[] = {
+    {.name = "mfile",
+     .caption = "File",
+     .items = {{.name = "mnew", .caption = "New Game", .click = &GameWindow::mnew_Click},
+               {.name = "mhi",
+                .caption = "Hi-Score(&H)",
+                .shortcut = Qt::CTRL | Qt::Key_H,
+                .click = &GameWindow::mhi_Click},
+               {.name = "mmus",
+                .caption = "Music(&M)",
+                .shortcut = Qt::Key_F2,
+                .checkable = true,
+                .tickedAtDesign = true,
+                .click = &GameWindow::mmus_Click},
+               {.name = "mend", .caption = "End"}}},
+    {.name = "mver", .caption = "Version", .click = &GameWindow::mver_Click},
+};
 
 }  // namespace
 
@@ -451,6 +489,108 @@ private slots:
         QVERIFY(window->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
+    }
+
+    // The client area below the menu bar is exactly the designed one, for the games' windows,
+    // for a bar drawn in a large font, and for a window too narrow for its menus.
+    void mainWindowClientAreaIsTheDesignedOne_data() {
+        QTest::addColumn<QSize>("twips");
+        QTest::addColumn<double>("barPoints");
+        QTest::newRow("Kelvo") << QSize(5130, 2985) << 0.0;
+        QTest::newRow("Zindo") << QSize(3840, 6330) << 0.0;
+        QTest::newRow("Morvel") << QSize(2760, 3375) << 0.0;
+        QTest::newRow("Pellik") << QSize(3420, 2775) << 0.0;
+        QTest::newRow("large menu font") << QSize(3420, 2775) << 20.0;
+        QTest::newRow("narrow bar") << QSize(900, 600) << 14.0;
+    }
+    void mainWindowClientAreaIsTheDesignedOne() {
+        QFETCH(QSize, twips);
+        QFETCH(double, barPoints);
+        QPointer<GameWindow> window = new GameWindow;
+        QWidget* client = forms::SetUpMainWindow(window, {.window = {.caption = "Morvel",
+                                                                     .clientWidth = twips.width(),
+                                                                     .clientHeight = twips.height(),
+                                                                     .back = "#8080FF"}});
+        if (barPoints > 0) {
+            window->menuBar()->setFont(forms::MakeFont({.points = barPoints}));
+        }
+        forms::BuildMenuBar<GameWindow>(window, kGameMenus);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect bar = window->menuBar()->geometry();
+        QVERIFY(bar.height() > 0);
+        QCOMPARE(window->centralWidget(), client);
+        QCOMPARE(client->geometry(), QRect(QPoint(0, bar.bottom() + 1),
+                                           forms::TwipsSize(twips.width(), twips.height())));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(client->palette().color(QPalette::Window), QColor(0x80, 0x80, 0xFF));
+        forms::Unload(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+    }
+
+    void mainWindowTakesItsDescription() {
+        GameWindow window;
+        forms::SetUpMainWindow(&window, {.window = {.caption = "Pellik！",
+                                                    .clientWidth = 3420,
+                                                    .clientHeight = 2775,
+                                                    .minimiseBox = true},
+                                         .icon = &TestIcon});
+        QCOMPARE(window.windowTitle(), QString("Pellik！"));
+        QVERIFY(!window.windowIcon().isNull());
+        const Qt::WindowFlags flags = window.windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::Tool));
+        QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint centre = window.screen()->availableGeometry().center();
+        QVERIFY(qAbs(window.frameGeometry().center().x() - centre.x()) <= 1);
+        QVERIFY(qAbs(window.frameGeometry().center().y() - centre.y()) <= 1);
+    }
+
+    void menuTableBuildsNamedItemsWithTheirHandlers() {
+        GameWindow window;
+        forms::SetUpMainWindow(
+            &window, {.window = {.caption = "Morvel", .clientWidth = 2760, .clientHeight = 3375}});
+        const forms::MenuActions menus = forms::BuildMenuBar<GameWindow>(&window, kGameMenus);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QMenu* file = menus.menu("mfile");
+        QVERIFY(file != nullptr);
+        QCOMPARE(file->objectName(), QString("mfile"));
+        QCOMPARE(file->title(), QString("File"));
+        QStringList names;
+        for (QAction* action : file->actions()) {
+            names << action->objectName();
+        }
+        QCOMPARE(names, (QStringList{"mnew", "mhi", "mmus", "mend"}));
+        QCOMPARE(menus.action("mnew")->text(), QString("New Game"));
+        QVERIFY(menus.action("mnew")->shortcut().isEmpty());
+        QVERIFY(!menus.action("mnew")->isCheckable());
+        QCOMPARE(menus.action("mhi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        QVERIFY(menus.action("mmus")->isCheckable() && menus.action("mmus")->isChecked());
+        QCOMPARE(window.findChild<QAction*>("mend"), menus.action("mend"));
+
+        QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_F2);
+        QVERIFY(!menus.action("mmus")->isChecked());
+        menus.action("mnew")->trigger();
+        menus.action("mend")->trigger();
+
+        // The bar's own item runs its Click without opening any menu.
+        QAction* version = menus.action("mver");
+        QVERIFY(version != nullptr && version->menu() == nullptr);
+        QVERIFY(window.menuBar()->actions().contains(version));
+        QTest::mouseClick(window.menuBar(), Qt::LeftButton, Qt::NoModifier,
+                          window.menuBar()->actionGeometry(version).center());
+        QCOMPARE(window.clicks, (QStringList{"mhi", "mmus", "mnew", "mver"}));
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
     }
 
     void hooksRecordMessagesAndTheEnd() {

@@ -1,0 +1,102 @@
+// A game's main window: the description applied, the client area kept at its designed size below
+// the menu bar, and the menus and items of the menu table.
+#include "platform/forms/main_window.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QMenuBar>
+
+namespace platform::forms {
+
+namespace {
+
+const char kClientSizeProperty[] = "platformFormsClientSize";
+
+// Fits the client area again when the window is shown, since the desktop's style and fonts may
+// have changed the menu bar's height by then, and centres it the first time.
+class MainWindowShow : public QObject {
+public:
+    MainWindowShow(QMainWindow* window, bool centred) : QObject(window), centre_(centred) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QMainWindow*>(watched);
+            FitClientArea(window);
+            if (centre_) {
+                centre_ = false;
+                CentreOnScreen(window);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool centre_;
+};
+
+}  // namespace
+
+QWidget* SetUpMainWindow(QMainWindow* window, const MainWindowSpec& look) {
+    SetWindowBoxes(window, look.window);
+    window->setWindowTitle(QString::fromUtf8(look.window.caption));
+    if (look.icon != nullptr) {
+        window->setWindowIcon(look.icon());
+    }
+    auto* client = new QWidget(window);
+    client->setObjectName(QStringLiteral("client"));
+    if (look.window.back != nullptr) {
+        SetBackColour(window, Colour(look.window.back));
+        SetBackColour(client, Colour(look.window.back));
+    }
+    window->setCentralWidget(client);
+    if (!look.window.closeBox) {
+        RefuseWindowManagerClose(window);
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setProperty(kClientSizeProperty,
+                        TwipsSize(look.window.clientWidth, look.window.clientHeight));
+    window->installEventFilter(new MainWindowShow(window, look.centred));
+    FitClientArea(window);
+    return client;
+}
+
+// The bar's height for the window's width is known only once the bar has that width: so the
+// window is laid out, measured and set again until the client area comes out right.
+void FitClientArea(QMainWindow* window) {
+    const QSize client = window->property(kClientSizeProperty).toSize();
+    if (!client.isValid()) {
+        return;
+    }
+    QSize outer = client;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        window->setFixedSize(outer);
+        window->layout()->invalidate();
+        window->layout()->activate();
+        const QSize shown = window->centralWidget()->size();
+        if (shown == client) {
+            return;
+        }
+        outer += client - shown;
+    }
+}
+
+QMenu* MenuActions::addMenu(QMainWindow* window, const char* name, const char* caption) {
+    QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QString::fromUtf8(name));
+    menus_.insert(menu->objectName(), menu);
+    return menu;
+}
+
+QAction* MenuActions::addItem(QMainWindow* window, QMenu* menu, const char* name,
+                              const char* caption, QKeyCombination shortcut) {
+    const QString text = QString::fromUtf8(caption);
+    QAction* action = menu != nullptr ? menu->addAction(text) : window->menuBar()->addAction(text);
+    action->setObjectName(QString::fromUtf8(name));
+    if (shortcut.key() != Qt::Key_unknown) {
+        action->setShortcut(QKeySequence(shortcut));
+    }
+    actions_.insert(action->objectName(), action);
+    return action;
+}
+
+}  // namespace platform::forms
