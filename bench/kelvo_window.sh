@@ -34,17 +34,40 @@ def run(command):
     fields = dict(line.split() for line in out.splitlines() if line.strip())
     return (int(fields["first-paint-ns"]) - start) / 1e6, int(fields["maxrss-kb"])
 
-figures = {}
-for name, command in (("kelvo", [kelvo, folder]), ("bare Qt window", [bare])):
+# The two programs take turns, so a machine busy for a while slows both alike.
+runs = {"kelvo": [kelvo, folder], "bare Qt window": [bare]}
+samples = {name: [] for name in runs}
+for command in runs.values():
     run(command)  # warm the file cache
-    samples = [run(command) for _ in range(15)]
-    ms = statistics.median(s[0] for s in samples)
-    kb = statistics.median(s[1] for s in samples)
-    figures[name] = (ms, kb)
-    print(f"{name:15s} exec to first paint {ms:7.1f} ms   peak memory {kb / 1024:6.1f} MiB")
+for _ in range(15):
+    for name, command in runs.items():
+        samples[name].append(run(command))
+figures = {}
+for name, taken in samples.items():
+    ms = [s[0] for s in taken]
+    kb = [s[1] / 1024 for s in taken]
+    figures[name] = (statistics.median(ms), statistics.median(kb))
+    print(f"{name:15s} exec to first paint {statistics.median(ms):7.1f} ms "
+          f"({min(ms):.1f} to {max(ms):.1f})   peak memory {statistics.median(kb):6.1f} MiB "
+          f"({min(kb):.1f} to {max(kb):.1f})")
 k, b = figures["kelvo"], figures["bare Qt window"]
-print(f"{'ratio':15s} {'':19s}{k[0] / b[0]:7.2f}      {'':12s}{k[1] / b[1]:6.2f}")
+print(f"{'ratio':15s} {'':19s}{k[0] / b[0]:7.2f}{'':39s}{k[1] / b[1]:6.2f}")
 PY
 
-echo "== longest cascade ($mode): 14 rounds, Wait off"
-"$build/bench/kelvo_window_bench" --benchmark_counters_tabular=true
+echo "== longest cascade ($mode): 14 rounds, Wait off, 5 repetitions of 20"
+"$build/bench/kelvo_window_bench" --benchmark_repetitions=5 --benchmark_format=json \
+  >"$scratch/cascade.json"
+python3 - "$scratch/cascade.json" <<'PY'
+import json, statistics, sys
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"]
+def figures(prefix, field):
+    values = [b[field] for b in runs if b["name"].startswith(prefix)]
+    return statistics.median(values), min(values), max(values)
+window = figures("BM_LongestCascadeInTheWindow", "real_time")
+drawing = figures("BM_LongestCascadeInTheWindow", "drawing_ms")
+bare = figures("BM_FourteenBarePauses", "real_time")
+for name, (median, low, high) in (("cascade in the window", window), ("its drawing", drawing),
+                                  ("14 bare pauses", bare)):
+    print(f"{name:22s} {median:7.1f} ms ({low:.1f} to {high:.1f})")
+print(f"{'ratio window / bare':22s} {window[0] / bare[0]:7.2f}")
+PY
