@@ -1,10 +1,10 @@
 // The game-over dialog: its four variant rows, its controls and its opening and name-entry steps.
 #include "common/gmend.h"
 
+#include "common/fit_text.h"
 #include "common/hi_s.h"
 #include "platform/core/sjis.h"
 
-#include <QFontMetrics>
 #include <QPointer>
 
 #include <array>
@@ -246,17 +246,6 @@ std::vector<forms::Control> ControlTable(const GmendVariant& v) {
     return rows;
 }
 
-// The substitute fonts run wider than the ones the dialog was laid out for; the run's sentence
-// steps down in size until it fits its one line, which keeps its blank beneath Label7.
-void FitOnOneLine(QLabel* label) {
-    QFont font = label->font();
-    while (font.pointSizeF() > 6 &&
-           QFontMetrics(font).horizontalAdvance(label->text()) > label->contentsRect().width()) {
-        font.setPointSizeF(font.pointSizeF() - 0.75);
-    }
-    label->setFont(font);
-}
-
 }  // namespace
 
 GMEND* GMEND::Show(const ScoreContext& context, GameResult result, GameActions actions) {
@@ -287,7 +276,10 @@ GMEND::GMEND(const ScoreContext& context, GameResult result, GameActions actions
     forms::SetKeyPress(controls_.textBox("PNAME"),
                        [this](int& keyAscii) { PNAME_KeyPress(keyAscii); });
     if (variant_.failedRunLabels) {
-        FitOnOneLine(controls_.label("Label6"));
+        // The substitute fonts run wider than the ones the dialog was laid out for; the run's
+        // sentence steps down until it fits its one line, which keeps its blank beneath Label7.
+        forms::Label* sentence = controls_.label("Label6");
+        FitText(sentence, sentence->text());
         forms::SetKeyPress(controls_.button("Command1"),
                            [this](int& keyAscii) { Command1_KeyPress(keyAscii); });
     }

@@ -1,6 +1,7 @@
 // The hi-score dialog and its four games' variant rows.
 #include "common/hi_s.h"
 
+#include "common/fit_text.h"
 #include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/url_opener.h"
@@ -262,19 +263,21 @@ QString HI_S::Form_Load() {
         problem = QString::fromStdString(error.message.empty() ? error.path : error.message);
     }
     const HiScoreTable table = loaded.value_or(HiScoreTable{});
+    // A long name or a wide number steps its font down rather than lose its beginning.
+    const auto show = [this](const char* label, const QString& text) {
+        FitText(controls_.label(label), text);
+    };
     const QString suffix = QString::fromUtf8(variant.companionSuffix);
-    for (int rank = 0; rank < kRanks; ++rank) {
-        const ScoreEntry& entry = table.ranks.at(static_cast<std::size_t>(rank));
-        controls_.label(variant.names.at(rank))
-            ->setText(QString::fromStdString(platform::FromShiftJis(entry.nameBytes)));
-        controls_.label(variant.rankedValues.at(rank))->setText(QString::number(entry.rankedValue));
-        if (variant.companions.at(rank) != nullptr) {
-            controls_.label(variant.companions.at(rank))
-                ->setText(QString::number(entry.companionValue) + suffix);
+    for (std::size_t rank = 0; rank < table.ranks.size(); ++rank) {
+        const ScoreEntry& entry = table.ranks[rank];
+        show(variant.names[rank], QString::fromStdString(platform::FromShiftJis(entry.nameBytes)));
+        show(variant.rankedValues[rank], QString::number(entry.rankedValue));
+        if (variant.companions[rank] != nullptr) {
+            show(variant.companions[rank], QString::number(entry.companionValue) + suffix);
         }
     }
     if (variant.worstRunLabel != nullptr) {
-        controls_.label(variant.worstRunLabel)->setText(QString::number(table.worstFailedRun));
+        show(variant.worstRunLabel, QString::number(table.worstFailedRun));
     }
     return problem;
 }

@@ -7,10 +7,12 @@
 #include "platform/forms/url_opener.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -388,6 +390,68 @@ private slots:
         QTest::mouseClick(ranking, Qt::LeftButton);
         dialog->Command2_Click();
         QVERIFY(opened_.isEmpty());
+    }
+
+    // Names the box takes at its longest and the widest numbers a rank can hold: each shows
+    // from its first character, in a font stepped down until it fits, and is cut at its end
+    // with "…" only where even the smallest size is too wide.
+    void longNamesAndNumbersKeepTheirBeginning_data() { gamesColumn(); }
+    void longNamesAndNumbersKeepTheirBeginning() {
+        QFETCH(Game, game);
+        const char* const fullWidth = "ケルヴォ太郎ＡＢ１２漢字";
+        const char* const ascii = "ABCDEFGHIJKL";
+        const char* const ideographs = "山田太郎山田太郎山田太郎";
+        HiScoreTable table;
+        table.ranks = {Entry(INT_MAX, fullWidth, INT_MAX), Entry(INT_MIN, ascii, INT_MIN),
+                       Entry(0, ideographs, 0)};
+        table.worstFailedRun = INT_MIN;
+        save(game, table);
+        HI_S* dialog = HI_S::Show(context(game, ""));
+
+        const bool morvel = game == Game::Morvel;
+        const QStringList names = morvel ? QStringList{"Label1", "Label2", "Label3"}
+                                         : QStringList{"Label2", "Label5", "Label8"};
+        const QStringList values =
+            morvel ? QStringList{"Label7", "Label8"} : QStringList{"Label1", "Label4"};
+        QList<std::pair<QString, QString>> shown = {{names[0], fullWidth},
+                                                    {names[1], ascii},
+                                                    {names[2], ideographs},
+                                                    {values[0], "2147483647"},
+                                                    {values[1], "-2147483648"}};
+        if (game == Game::Kelvo) {
+            shown += {{"Label3", "2147483647手"}, {"Label6", "-2147483648手"}};
+        } else if (morvel) {
+            shown += {{"Label4", "2147483647"}, {"Label5", "-2147483648"}};
+        } else if (game == Game::Pellik) {
+            shown += {{"Label3", "-2147483648"}};
+        }
+        for (const auto& [name, full] : shown) {
+            const platform::forms::Label* label = dialog->controls().label(name);
+            const QString where = name + ": " + label->text();
+            const int room = label->contentsRect().width();
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= room,
+                     qPrintable(where));
+            QVERIFY2(label->font().pointSizeF() >= 6, qPrintable(where));
+            QFont smallest = label->font();
+            smallest.setPointSizeF(6);
+            if (QFontMetrics(smallest).horizontalAdvance(full) <= room) {
+                QCOMPARE(label->text(), full);
+                QVERIFY(label->toolTip().isEmpty());
+            } else {
+                QCOMPARE(label->font().pointSizeF(), 6.0);
+                QVERIFY2(label->text().endsWith(u'…'), qPrintable(where));
+                QVERIFY2(full.startsWith(label->text().chopped(1)), qPrintable(where));
+                QVERIFY2(label->text().size() > 1, qPrintable(where));
+                QCOMPARE(label->toolTip(), full);
+            }
+        }
+        // A player sees the whole of these, whatever the font.
+        for (const auto& [name, full] : shown.mid(0, 2) + shown.mid(3, 2)) {
+            QCOMPARE(dialog->controls().label(name)->text(), full);
+        }
+        // Only what is too wide steps down: rank 3's 0 keeps the size the table gives.
+        QCOMPARE(dialog->controls().label(morvel ? "Label9" : "Label7")->font().pointSizeF(),
+                 11.25);
     }
 
     void noRankingButtonInZindoAndPellik() {

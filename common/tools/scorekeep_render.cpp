@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -27,24 +29,29 @@ scorekeep::ScoreEntry Entry(std::int32_t value, const char* utf8Name, std::int32
     return {value, platform::ToShiftJis(utf8Name), companion};
 }
 
-// Long full-width names and wide numbers, so clipping shows.
+// The longest names the box takes and the widest numbers a rank holds, so that clipping and
+// the fitted fonts show; rank 3 leaves room for a result that does not enter.
 scorekeep::HiScoreTable SampleTable(Game game) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
     scorekeep::HiScoreTable table;
     switch (game) {
         case Game::Kelvo:
-            table.ranks = {Entry(123456, "ケルヴォ名人", 15), Entry(9870, "ABCDEFGHIJKL", 1234),
-                           Entry(-1, "", 0)};
+            table.ranks = {Entry(kMost, "ケルヴォ太郎ＡＢ１２漢字", kMost),
+                           Entry(9870, "ABCDEFGHIJKL", 1234), Entry(kLeast, "", kLeast)};
             break;
         case Game::Zindo:
-            table.ranks = {Entry(99999, "ＡＢＣＤＥＦ", 500), Entry(560, "狙撃手", 321),
-                           Entry(0, "", 0)};
+            table.ranks = {Entry(kMost, "ＡＢＣＤＥＦＧＨＩＪＫＬ", 500),
+                           Entry(kLeast, "WWWWWWWWWWWW", 0), Entry(0, "狙撃手", 321)};
             break;
         case Game::Morvel:
-            table.ranks = {Entry(57, "パズル王者", 120), Entry(36000, "", 0), Entry(36000, "", 0)};
+            table.ranks = {Entry(57, "パズル王者", 120), Entry(kMost, "ABCDEFGHIJKL", kLeast),
+                           Entry(36000, "", 0)};
             break;
         case Game::Pellik:
-            table.ranks = {Entry(12, "的中王", 0), Entry(3, "ｶﾀｶﾅﾃﾞｽ", 0), Entry(0, "", 0)};
-            table.worstFailedRun = 7;
+            table.ranks = {Entry(kMost, "的中王的中王的中王的中王", 0), Entry(kLeast, "", 0),
+                           Entry(0, "ｶﾀｶﾅﾃﾞｽ", 0)};
+            table.worstFailedRun = kLeast;
             break;
     }
     table.StampTable(scorekeep::RulesFor(game));

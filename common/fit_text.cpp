@@ -1,0 +1,51 @@
+// Fitting a label's text by stepping its font down, then cutting the end.
+#include "common/fit_text.h"
+
+#include <QFontMetrics>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace scorekeep {
+
+namespace {
+
+// The label's font size as its control table gave it, kept from the first fitting on.
+constexpr const char* kBuiltPoints = "varnBuiltPoints";
+
+constexpr double kStepPoints = 0.75;
+
+// The width the text covers when drawn, overhangs included (italic and bold faces lean out).
+int DrawnWidth(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+}
+
+}  // namespace
+
+void FitText(platform::forms::Label* label, const QString& text, double floorPoints) {
+    if (!label->property(kBuiltPoints).isValid()) {
+        label->setProperty(kBuiltPoints, label->font().pointSizeF());
+    }
+    QFont font = label->font();
+    font.setPointSizeF(label->property(kBuiltPoints).toDouble());
+    const int room = label->contentsRect().width() - 2 * label->margin();
+    while (font.pointSizeF() - kStepPoints >= floorPoints && DrawnWidth(font, text) > room) {
+        font.setPointSizeF(font.pointSizeF() - kStepPoints);
+    }
+    if (DrawnWidth(font, text) > room && font.pointSizeF() > floorPoints) {
+        font.setPointSizeF(floorPoints);
+    }
+    label->setFont(font);
+
+    QString shown = text;
+    if (DrawnWidth(font, text) > room) {
+        shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+        label->setToolTip(text);
+    } else {
+        label->setToolTip(QString());
+    }
+    label->setText(shown);
+}
+
+}  // namespace scorekeep
