@@ -363,8 +363,13 @@ void GMEND::SetLabel3(const char* caption) {
 }
 
 // Enter stores the name as the box holds it before the key; the key itself is swallowed, so
-// no line break can reach the name.
+// no line break can reach the name. After a save that failed, Esc gives the entry up.
 void GMEND::PNAME_KeyPress(int& keyAscii) {
+    if (keyAscii == 27 && saveFailed_) {
+        keyAscii = 0;
+        LeaveNameEntry();
+        return;
+    }
     if (keyAscii != 13) {
         return;
     }
@@ -372,21 +377,30 @@ void GMEND::PNAME_KeyPress(int& keyAscii) {
     EnterName();
 }
 
+// A save that fails keeps the entry open with the typed name, so that Enter tries again once
+// the cause is mended.
 void GMEND::EnterName() {
-    const std::string name = controls_.textBox("PNAME")->text().toStdString();
+    forms::TextBox* pname = controls_.textBox("PNAME");
+    const std::string name = pname->text().toStdString();
     const std::int32_t companion = file_.rules().hasCompanion ? result_.companionValue : 0;
     FileError error;
     const std::optional<HiScoreFile::EntryResult> saved =
         file_.SaveNameEntry(rankedValue_, companion, platform::ToShiftJis(name), &error);
+    if (!saved) {
+        saveFailed_ = true;
+        error.message += "\n\nEnter キーでもう一度保存します。Esc キーで保存せずに戻ります。";
+        ReportFileError(error);
+        pname->setFocus();
+        return;
+    }
+    LeaveNameEntry();
+    HI_S::Show(context_);
+}
 
+void GMEND::LeaveNameEntry() {
     ShowButtons();
     if (variant_.hiScoreCaption) {
         SetLabel3(variant_.label3Caption);
-    }
-    if (saved) {
-        HI_S::Show(context_);
-    } else {
-        ReportFileError(error);
     }
 }
 

@@ -35,6 +35,7 @@ private:
     void ShowFailedRun(const GameOverPlan& plan);
     void ShowNameEntry(const std::string& offeredName);
     void EnterName();
+    void LeaveNameEntry();
     void ShowButtons();
     void SetLabel3(const char* caption);
 
@@ -53,6 +54,7 @@ private:
     HiScoreFile file_;
     std::int32_t rankedValue_ = 0;  // the result as the rules rank it
     FailedGameRun ownFailedRun_;    // Pellik, when the program keeps no run of its own
+    bool saveFailed_ = false;       // the last Enter could not save; Esc may give up the entry
     platform::forms::Controls controls_;
 };
 

@@ -1,6 +1,8 @@
 // The hi-score file on disk: loading, atomic saves under a lock, and the player's error texts.
 #include "common/hiscore_file.h"
 
+#include "platform/files/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,11 +118,25 @@ bool Write(const ScoreRules& rules, const QString& path, const HiScoreTable& tab
 // Holds the lock that keeps two copies of a game from saving over each other.
 class SaveLock {
 public:
-    explicit SaveLock(const QString& path) : lock_(path + QStringLiteral(".lock")) {
+    explicit SaveLock(const QString& path)
+        : lockPath_(path + QStringLiteral(".lock")), lock_(lockPath_) {
         lock_.setStaleLockTime(kStaleLockMs);
     }
 
     bool Take(const QString& path, FileError* error) {
+        // Something other than a lock file in its place is never opened (a FIFO would block the
+        // game) and never waited for: it will not go away by itself.
+        if (const QString problem = PlaceProblem(); !problem.isEmpty()) {
+            return Fail(error, Step::Write, path, problem);
+        }
+        if (lock_.tryLock(0)) {
+            return true;
+        }
+        // A copy that died while taking the lock leaves it without its owner's name. Unless a
+        // live copy holds it still (the removal refuses such a lock), it is stale at once.
+        if (lock_.error() == QLockFile::LockFailedError && !OwnerReadable()) {
+            lock_.removeStaleLockFile();
+        }
         if (lock_.tryLock(kLockWaitMs)) {
             return true;
         }
@@ -132,6 +148,27 @@ public:
     }
 
 private:
+    QString PlaceProblem() const {
+        const platform::FileCheck check = platform::CheckRegularFile(lockPath_);
+        if (check.refusal != platform::FileRefusal::NotRegular) {
+            return {};
+        }
+        const QString shown = QDir::toNativeSeparators(lockPath_);
+        if (QFileInfo(lockPath_).isDir()) {
+            return QStringLiteral("ロックファイル \"%1\" と同じ名前のフォルダーがあります。")
+                .arg(shown);
+        }
+        return QStringLiteral("ロックファイル \"%1\" は通常のファイルではありません。").arg(shown);
+    }
+
+    bool OwnerReadable() const {
+        qint64 pid = 0;
+        QString hostName;
+        QString appName;
+        return lock_.getLockInfo(&pid, &hostName, &appName);
+    }
+
+    QString lockPath_;
     QLockFile lock_;
 };
 

@@ -134,6 +134,7 @@ private slots:
     void closeRequestRefused();
     void unusableFile_data();
     void unusableFile();
+    void escapeGivesUpOnlyAFailedEntry();
 
 private:
     GMEND* Open(Game game, GameResult result);
@@ -710,7 +711,8 @@ void GmendTest::unusableFile_data() {
 }
 
 // A hi-score file that cannot be used is reported with its name, for the load and again for
-// a save; the dialog asks against an empty table and still offers both buttons.
+// each save; the dialog asks against an empty table. A name whose save failed stays in the box,
+// and Enter saves it once the cause is gone.
 void GmendTest::unusableFile() {
     QFETCH(Game, game);
     QFETCH(int, value);
@@ -721,19 +723,51 @@ void GmendTest::unusableFile() {
     QVERIFY(QDir(dir_->path()).mkdir(file));
     QPointer<GMEND> dialog = Open(game, Result(value, 1));
     QCOMPARE(messages_.size(), reportsAtOpening);
-    if (asks) {
-        VerifyNameMode(dialog);
-        QTest::keyClicks(dialog->controls().widget("PNAME"), "X");
-        QTest::keyClick(dialog->controls().widget("PNAME"), Qt::Key_Return);
-        QCOMPARE(messages_.size(), reportsAtOpening + 1);
-    }
     for (const QString& message : std::as_const(messages_)) {
         QVERIFY2(message.contains(file), qPrintable(message));
     }
+    if (asks) {
+        VerifyNameMode(dialog);
+        QWidget* box = dialog->controls().widget("PNAME");
+        QTest::keyClicks(box, "Ann");
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(messages_.size(), reportsAtOpening + attempt);
+            QVERIFY2(messages_.back().contains(file), qPrintable(messages_.back()));
+            VerifyNameMode(dialog);
+            QCOMPARE(Text(dialog, "PNAME"), QString("Ann"));
+        }
+        QVERIFY(TopLevel("HI_S") == nullptr);
+        QVERIFY(QDir(dir_->path()).rmdir(file));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(messages_.size(), reportsAtOpening + 2);
+        QCOMPARE(FileBytes(game).mid(4, 5), QByteArray::fromStdString(Name("Ann")));
+        QVERIFY(TopLevel("HI_S") != nullptr);
+    }
     VerifyButtonsMode(dialog);
-    QVERIFY(TopLevel("HI_S") == nullptr);
     QTest::mouseClick(dialog->controls().widget("Command2"), Qt::LeftButton);
     QCOMPARE(retries_, 1);
+}
+
+// Esc gives a name up only after its save failed: the buttons come back and nothing is kept.
+void GmendTest::escapeGivesUpOnlyAFailedEntry() {
+    GMEND* dialog = Open(Game::Zindo, Result(10, 1));
+    QWidget* box = dialog->controls().widget("PNAME");
+    QTest::keyClicks(box, "Ann");
+    QTest::keyClick(box, Qt::Key_Escape);
+    VerifyNameMode(dialog);
+    QCOMPARE(Text(dialog, "PNAME"), QString("Ann"));
+
+    QVERIFY(QFile::remove(FilePath(Game::Zindo)));
+    QVERIFY(QDir(dir_->path()).mkdir("ZINDO.DAT"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(messages_.size(), 1);
+    VerifyNameMode(dialog);
+    QTest::keyClick(box, Qt::Key_Escape);
+    VerifyButtonsMode(dialog);
+    QCOMPARE(Text(dialog, "Label3"), QString("Score"));
+    QVERIFY(TopLevel("HI_S") == nullptr);
+    QCOMPARE(retries_ + quits_, 0);
 }
 
 QTEST_MAIN(GmendTest)

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <string>
 
 namespace {
@@ -210,6 +214,70 @@ TEST_F(HiScoreFileTest, ALockLeftBehindLongAgoIsTakenOver) {
     const HiScoreFile file(RulesFor(Game::Zindo), Folder());
     EXPECT_TRUE(file.SaveNameEntry(10, 1, "z", nullptr));
     EXPECT_FALSE(QFile::exists(lockPath));
+}
+
+// A copy killed while it took the lock leaves the lock empty or half written; no live copy
+// holds it, so the next save takes it over at once instead of failing after its wait.
+TEST_F(HiScoreFileTest, ALockWithoutAReadableOwnerIsTakenOverAtOnce) {
+    for (const QByteArray& left :
+         {QByteArray(), QByteArray("\x01\xFFgarbage\n"), QByteArray("-7\nzindo\n")}) {
+        SCOPED_TRACE(left.toHex(' ').toStdString());
+        const QString lockPath = PathOf(Game::Zindo) + ".lock";
+        {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(lock.write(left), left.size());
+        }
+        const HiScoreFile file(RulesFor(Game::Zindo), Folder());
+        FileError error;
+        EXPECT_TRUE(file.SaveNameEntry(10, 1, "z", &error)) << error.message;
+        EXPECT_FALSE(QFile::exists(lockPath));
+    }
+}
+
+// The same lock while a live copy holds it is that copy's, whatever it holds.
+TEST_F(HiScoreFileTest, AnUnreadableLockThatALiveCopyHoldsIsLeftAlone) {
+    const QString lockPath = PathOf(Game::Zindo) + ".lock";
+    QLockFile other(lockPath);
+    ASSERT_TRUE(other.tryLock(0));
+    QFile emptied(lockPath);
+    if (!emptied.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        GTEST_SKIP() << "a held lock cannot be emptied here";
+    }
+    emptied.close();
+
+    const HiScoreFile file(RulesFor(Game::Zindo), Folder());
+    FileError error;
+    EXPECT_FALSE(file.SaveNameEntry(10, 1, "z", &error));
+    EXPECT_NE(error.message.find("ほかのプログラムがこのファイルを使用中です。"), std::string::npos)
+        << error.message;
+    EXPECT_TRUE(QFile::exists(lockPath));
+    EXPECT_EQ(QFileInfo(PathOf(Game::Zindo)).size(), 0);
+}
+
+// A folder, or a FIFO that would block the game for good, where the lock file goes: the save
+// fails at once and says what is there.
+TEST_F(HiScoreFileTest, SomethingOtherThanALockInItsPlaceIsReported) {
+    const QString lockPath = PathOf(Game::Zindo) + ".lock";
+    const std::string shownLock = QDir::toNativeSeparators(lockPath).toStdString();
+    const std::string path = PathOf(Game::Zindo).toStdString();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("ZINDO.DAT.lock"));
+    const HiScoreFile file(RulesFor(Game::Zindo), Folder());
+    FileError error;
+    EXPECT_FALSE(file.SaveNameEntry(10, 1, "z", &error));
+    EXPECT_EQ(error.message, "ハイスコアファイル \"" + path +
+                                 "\" に書き込めませんでした。\nロックファイル \"" + shownLock +
+                                 "\" と同じ名前のフォルダーがあります。");
+    EXPECT_TRUE(QFileInfo(lockPath).isDir());
+    ASSERT_TRUE(QDir(dir_.path()).rmdir("ZINDO.DAT.lock"));
+
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+    error = {};
+    EXPECT_FALSE(file.SaveWorstFailedRun(1, &error).has_value());
+    EXPECT_NE(error.message.find("\" は通常のファイルではありません。"), std::string::npos)
+        << error.message;
+#endif
 }
 
 TEST_F(HiScoreFileTest, AFolderWhereTheFileShouldBeIsReportedAndNothingIsSaved) {
