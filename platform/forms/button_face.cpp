@@ -1,5 +1,5 @@
-// The face of the toolkit's push buttons: drawn in the button's own colour on every desktop, each
-// look drawn once and kept.
+// The classic face of the toolkit's push buttons: exactly the button's colour inside a raised
+// bevel, sunken while pressed, a dotted focus mark inside, an etched caption while disabled.
 #include "platform/forms/internal.h"
 
 #include <QCoreApplication>
@@ -14,101 +14,141 @@ namespace platform::forms {
 
 namespace {
 
-// Fusion keeps the faces it has drawn by the palette's serial number, which every new back
-// colour of a button renews, so a cell that changed colour had its rounded, antialiased face
-// drawn from scratch in every round. This style keeps the faces by their colours, state and
-// size instead, and draws a face only the first time it is needed.
-class CachedFaceStyle : public QProxyStyle {
-public:
-    explicit CachedFaceStyle(QStyle* base) : QProxyStyle(base) {}
+// The desktop's edge colours, the same whatever the face's colour.
+constexpr QRgb kHighlight = 0xFFFFFFFF;
+constexpr QRgb kLight = 0xFFDFDFDF;
+constexpr QRgb kShadow = 0xFF808080;
+constexpr QRgb kDarkShadow = 0xFF000000;
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        if (element != PE_PanelButtonCommand || !Cacheable(*option, *painter)) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+// The focus mark lies this far inside the button's edge, clear of the bevel.
+constexpr int kFocusInset = 3;
+
+// One ring of a bevel, one pixel wide: the top and left edges in one colour, the bottom and
+// right edges in the other.
+void DrawRing(QPainter& painter, const QRect& ring, QRgb topLeft, QRgb bottomRight) {
+    painter.fillRect(ring.left(), ring.top(), ring.width() - 1, 1, QColor::fromRgb(topLeft));
+    painter.fillRect(ring.left(), ring.top(), 1, ring.height() - 1, QColor::fromRgb(topLeft));
+    painter.fillRect(ring.left(), ring.bottom(), ring.width(), 1, QColor::fromRgb(bottomRight));
+    painter.fillRect(ring.right(), ring.top(), 1, ring.height(), QColor::fromRgb(bottomRight));
+}
+
+// The face without its caption: the colour edge to edge, then two rings of bevel.
+void DrawFace(QPainter& painter, const QRect& rect, const QColor& face, bool sunken) {
+    painter.fillRect(rect, face);
+    const QRect inner = rect.adjusted(1, 1, -1, -1);
+    if (sunken) {
+        DrawRing(painter, rect, kDarkShadow, kHighlight);
+        DrawRing(painter, inner, kShadow, kLight);
+    } else {
+        DrawRing(painter, rect, kHighlight, kDarkShadow);
+        DrawRing(painter, inner, kLight, kShadow);
+    }
+}
+
+// Every other pixel round the rectangle, in black, or in white on a dark face, so that it shows
+// on every colour the games give their buttons.
+void DrawFocusMark(QPainter& painter, const QRect& mark, const QColor& face) {
+    if (mark.width() < 2 || mark.height() < 2) {
+        return;
+    }
+    QPolygon dots;
+    for (int x = mark.left(); x <= mark.right(); x += 2) {
+        dots << QPoint(x, mark.top()) << QPoint(x, mark.bottom());
+    }
+    for (int y = mark.top(); y <= mark.bottom(); y += 2) {
+        dots << QPoint(mark.left(), y) << QPoint(mark.right(), y);
+    }
+    painter.setPen(QPen(qGray(face.rgb()) < 80 ? Qt::white : Qt::black, 1));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawPoints(dots);
+}
+
+class ClassicButtonStyle : public QProxyStyle {
+public:
+    explicit ClassicButtonStyle(QStyle* base) : QProxyStyle(base) {}
+
+    // The face does not change under the mouse, so the mouse does not repaint it.
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        widget->setAttribute(Qt::WA_Hover, false);
+    }
+    using QProxyStyle::polish;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || button == nullptr || !button->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
-        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        const qreal dpr = painter->device()->devicePixelRatio();
-        const QString key = FaceKey(*option, button, dpr);
-        QPixmap face;
-        if (!QPixmapCache::find(key, &face)) {
-            QImage image(option->rect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(dpr);
-            image.fill(Qt::transparent);
-            QPainter facePainter(&image);
-            const auto drawAtOrigin = [&](auto moved) {
-                moved.rect = QRect(QPoint(0, 0), option->rect.size());
-                QProxyStyle::drawPrimitive(element, &moved, &facePainter, widget);
-            };
-            if (button != nullptr) {
-                drawAtOrigin(*button);
-            } else {
-                drawAtOrigin(*option);
-            }
-            facePainter.end();
-            face = QPixmap::fromImage(image);
-            QPixmapCache::insert(key, face);
+        const bool sunken = (button->state & (State_Sunken | State_On)) != 0;
+        // A disabled button keeps the colour of its face.
+        const QColor face = button->palette.color(QPalette::Active, QPalette::Button);
+        painter->save();
+        painter->drawPixmap(button->rect.topLeft(), Face(*button, *painter, face, sunken));
+        DrawCaption(*painter, *button, sunken);
+        if ((button->state & State_HasFocus) != 0) {
+            DrawFocusMark(
+                *painter,
+                button->rect.adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset), face);
         }
-        painter->drawPixmap(option->rect.topLeft(), face);
+        painter->restore();
     }
 
 private:
-    // As Fusion caches: a face in a moved or scaled painter, in plain colours.
-    static bool Cacheable(const QStyleOption& option, const QPainter& painter) {
-        if (option.rect.isEmpty()) {
-            return false;
-        }
-        const int transform = painter.deviceTransform().type() | painter.worldTransform().type();
-        if (transform > QTransform::TxTranslate &&
-            painter.deviceTransform().type() != QTransform::TxScale) {
-            return false;
-        }
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                const Qt::BrushStyle brush =
-                    option.palette.brush(group, QPalette::ColorRole(role)).style();
-                if (brush != Qt::SolidPattern && brush != Qt::NoBrush) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    // Every number of the face's look, each held whole in two characters: the key is built
-    // for every face painted, so it is not spelt out in digits.
-    static QString FaceKey(const QStyleOption& option, const QStyleOptionButton* button,
-                           qreal dpr) {
-        QString key = QStringLiteral("platformFormsFace");
-        const auto add = [&key](quint32 value) {
+    // Drawn once for each size, colour and state, and kept: a cell that changes colour in every
+    // round finds its face ready.
+    static QPixmap Face(const QStyleOptionButton& button, const QPainter& painter,
+                        const QColor& face, bool sunken) {
+        const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+        QString key = QStringLiteral("platformFormsClassicFace");
+        for (const quint32 value :
+             {quint32(button.rect.width()), quint32(button.rect.height()),
+              quint32(qRound(dpr * 1000)), quint32(face.rgba()), quint32(sunken)}) {
             key += QChar(char16_t(value >> 16));
             key += QChar(char16_t(value & 0xFFFF));
-        };
-        add(uint(option.state));
-        add(uint(option.direction));
-        add(button != nullptr ? uint(button->features) : 0U);
-        add(uint(option.rect.width()));
-        add(uint(option.rect.height()));
-        add(uint(qRound(dpr * 1000)));
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            for (int role = 0; role < QPalette::NColorRoles; ++role) {
-                add(option.palette.color(group, QPalette::ColorRole(role)).rgba());
-            }
         }
-        return key;
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap)) {
+            return pixmap;
+        }
+        QImage image(button.rect.size() * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        QPainter facePainter(&image);
+        DrawFace(facePainter, QRect(QPoint(0, 0), button.rect.size()), face, sunken);
+        facePainter.end();
+        pixmap = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+
+    // A pressed caption moves one pixel down and right; a disabled one is etched, grey with
+    // a white shadow below and right of it.
+    static void DrawCaption(QPainter& painter, const QStyleOptionButton& button, bool sunken) {
+        QRect area = button.rect;
+        if (sunken) {
+            area.translate(1, 1);
+        }
+        const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if ((button.state & State_Enabled) == 0) {
+            painter.setPen(QColor::fromRgb(kHighlight));
+            painter.drawText(area.translated(1, 1), flags, button.text);
+            painter.setPen(QColor::fromRgb(kShadow));
+        } else {
+            painter.setPen(button.palette.color(QPalette::ButtonText));
+        }
+        painter.drawText(area, flags, button.text);
     }
 };
 
 }  // namespace
 
-// A style that paints a button's face in its palette colour on every desktop, so a graphical
-// button's back colour always shows.
+// One style for all the toolkit's buttons, over Fusion for whatever is not the face.
 QStyle* internal::ButtonFaceStyle() {
     static QPointer<QStyle> style;
     if (style.isNull()) {
         if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-            style = new CachedFaceStyle(fusion);
+            style = new ClassicButtonStyle(fusion);
             style->setParent(QCoreApplication::instance());
         }
     }

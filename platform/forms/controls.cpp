@@ -305,7 +305,9 @@ void Label::fitToText() {
 
 Button::Button(QWidget* parent, bool graphical) : QPushButton(parent), graphical_(graphical) {
     setAutoDefault(false);
-    if (graphical && internal::ButtonFaceStyle() != nullptr) {
+    // Standard and graphical buttons share the classic face: a standard one in the desktop's
+    // button colour, a graphical one in its back colour.
+    if (internal::ButtonFaceStyle() != nullptr) {
         setStyle(internal::ButtonFaceStyle());
     }
 }

@@ -157,6 +157,8 @@ private:
     QRect anchor_;
 };
 
+// A push button with the classic face: raised, sunken while pressed, a dotted mark inside while
+// it has the focus, and an etched caption while disabled.
 class Button : public QPushButton {
     Q_OBJECT
 public:

@@ -16,6 +16,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -30,6 +32,11 @@ void TypeText(QWidget* widget, const QString& text) {
                             Qt::NoModifier);
     }
 }
+
+// The colours the games give their buttons: Kelvo's cell and its three scoring colours, and
+// Morvel's row bands.
+const char* const kButtonColours[] = {"#FFFF80", "#8080FF", "#FF0000", "#80FF80",
+                                      "#FF8080", "#FF80FF", "#80FFFF"};
 
 // A game's main window with a handler for each item of its menu table.
 class GameWindow : public QMainWindow {
@@ -165,37 +172,133 @@ private slots:
         QCOMPARE(form.childAt(12, 12), button);
     }
 
-    // A graphical button's face looks exactly as the Fusion style draws it, the first time a
-    // colour is shown and every time it comes back, pressed or not.
-    void graphicalButtonFaceIsTheStylesOwn() {
-        const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-        QVERIFY(plain != nullptr);
-        QWidget form;
-        QWidget twinForm;
-        auto* button = new forms::Button(&form, true);
-        auto* twin = new forms::Button(&twinForm, true);
-        twin->setStyle(plain.get());
-        for (forms::Button* b : {button, twin}) {
-            b->setFont(forms::MakeFont({forms::kPGothic, 20.25}));
-            b->setGeometry(10, 10, 57, 49);
-            b->setText(QStringLiteral("7"));
-            b->window()->resize(100, 100);
-            b->window()->show();
-            QVERIFY(QTest::qWaitForWindowExposed(b->window()));
+    // The face is exactly the back colour, for Kelvo's cells in each of their colours and
+    // Morvel's bands, inside a raised bevel that sinks while the button is pressed; a disabled
+    // button keeps its face.
+    void graphicalButtonShowsExactlyItsBackColour_data() {
+        QTest::addColumn<QString>("colour");
+        for (const char* colour : kButtonColours) {
+            QTest::newRow(colour) << QString(colour);
         }
-        const char* colours[] = {"#FFFF80", "#8080FF", "#FFFF80", "#FF0000", "#8080FF"};
-        for (const char* colour : colours) {
-            for (const bool down : {false, true}) {
-                for (forms::Button* b : {button, twin}) {
-                    b->setBackColour(forms::Colour(colour));
-                    b->setDown(down);
+    }
+    void graphicalButtonShowsExactlyItsBackColour() {
+        QFETCH(QString, colour);
+        const QColor back = forms::Colour(colour.toStdString());
+        QWidget form;
+        auto* button = new forms::Button(&form, true);
+        button->setGeometry(10, 10, 57, 49);
+        form.resize(100, 100);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint centre(28, 24);
+        const QPoint last(56, 48);
+        // The second time round each face comes from the kept faces.
+        for (int pass = 0; pass < 2; ++pass) {
+            button->setBackColour(back);
+            QImage face = button->grab().toImage();
+            QCOMPARE(face.pixelColor(centre), back);
+            QCOMPARE(face.pixelColor(QPoint(0, 0)), QColor(Qt::white));
+            QCOMPARE(face.pixelColor(last), QColor(Qt::black));
+            QCOMPARE(face.pixelColor(QPoint(1, 1)), QColor(0xDF, 0xDF, 0xDF));
+            QCOMPARE(face.pixelColor(last - QPoint(1, 1)), QColor(0x80, 0x80, 0x80));
+
+            button->setDown(true);
+            face = button->grab().toImage();
+            QCOMPARE(face.pixelColor(centre), back);
+            QCOMPARE(face.pixelColor(QPoint(0, 0)), QColor(Qt::black));
+            QCOMPARE(face.pixelColor(last), QColor(Qt::white));
+            button->setDown(false);
+
+            button->setEnabled(false);
+            QCOMPARE(button->grab().toImage().pixelColor(centre), back);
+            button->setEnabled(true);
+            button->setBackColour(Qt::blue);
+        }
+    }
+
+    // Kelvo's cells at load: disabled, yellow, with an etched "0" in grey and white.
+    void disabledButtonEtchesItsCaption() {
+        QWidget form;
+        auto* button = new forms::Button(&form, true);
+        button->setFont(forms::MakeFont({forms::kPGothic, 20.25}));
+        button->setGeometry(0, 0, 57, 49);
+        button->setText("0");
+        button->setBackColour(forms::Colour("#FFFF80"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Inside the bevel: pixels of the grey, of the white (whose blue the yellow face lacks)
+        // and of the black.
+        const auto countInside = [button](const std::function<bool(QRgb)>& wanted) {
+            const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 3; y < image.height() - 3; ++y) {
+                for (int x = 3; x < image.width() - 3; ++x) {
+                    count += wanted(image.pixel(x, y)) ? 1 : 0;
                 }
-                QCOMPARE(button->grab().toImage(), twin->grab().toImage());
+            }
+            return count;
+        };
+        const auto grey = [](QRgb p) { return p == qRgb(0x80, 0x80, 0x80); };
+        const auto white = [](QRgb p) { return qBlue(p) >= 0xE0; };
+        const auto black = [](QRgb p) { return p == qRgb(0, 0, 0); };
+        QCOMPARE(countInside(grey), 0);
+        QCOMPARE(countInside(white), 0);
+        QVERIFY(countInside(black) > 10);
+        button->setEnabled(false);
+        QVERIFY(countInside(grey) > 10);
+        QVERIFY(countInside(white) > 5);
+        QCOMPARE(countInside(black), 0);
+    }
+
+    // A focused button, graphical or standard, draws the dotted mark inside its face, and the
+    // mark stands out from every colour the games give their buttons and from the desktop's.
+    void focusedButtonShowsTheFocusMark_data() {
+        QTest::addColumn<QString>("colour");
+        for (const char* colour : kButtonColours) {
+            QTest::newRow(colour) << QString(colour);
+        }
+        QTest::newRow("standard") << QString();
+    }
+    void focusedButtonShowsTheFocusMark() {
+        QFETCH(QString, colour);
+        QWidget form;
+        auto* other = new forms::Button(&form);
+        auto* button = new forms::Button(&form, !colour.isEmpty());
+        other->setGeometry(0, 60, 57, 49);
+        button->setGeometry(0, 0, 57, 49);
+        button->setText("4");
+        if (!colour.isEmpty()) {
+            button->setBackColour(forms::Colour(colour.toStdString()));
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        other->setFocus();
+        const QImage unfocused = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        button->setFocus();
+        QVERIFY(button->hasFocus());
+        const QImage focused = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor face = unfocused.pixelColor(28, 24);
+        const QRect mark = button->rect().adjusted(3, 3, -3, -3);
+        int dots = 0;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) == unfocused.pixel(x, y)) {
+                    continue;
+                }
+                const bool onMark = (x == mark.left() || x == mark.right() || y == mark.top() ||
+                                     y == mark.bottom()) &&
+                                    mark.contains(x, y);
+                QVERIFY2(onMark, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                const QColor dot = focused.pixelColor(x, y);
+                const int contrast =
+                    std::max({qAbs(dot.red() - face.red()), qAbs(dot.green() - face.green()),
+                              qAbs(dot.blue() - face.blue())});
+                QVERIFY2(contrast >= 128, qPrintable(dot.name() + " on " + face.name()));
+                ++dots;
             }
         }
-        button->setFocus();
-        twin->setFocus();
-        QCOMPARE(button->grab().toImage(), twin->grab().toImage());
+        // Every other pixel of the mark's edge, less those the caption already covers.
+        QVERIFY2(dots >= (mark.width() + mark.height()) * 3 / 4, qPrintable(QString::number(dots)));
     }
 
     // However the text is set: through the label, through a plain QLabel pointer as any Qt code
