@@ -40,18 +40,20 @@ int main(int argc, char** argv) {
     const std::string mode = argv[3];
 
     // The real sound output when there is one, else the real-time null sink.
-    const char* output = "none";
-    platform::SequencerMci mci([&output](const std::string& path) {
-        const std::string soundFont = platform::SystemSoundFont();
-        auto sequencer =
-            platform::FluidSequencer::Open(path, {soundFont, platform::FluidOutput::SystemAudio});
-        output = "system audio";
-        if (!sequencer) {
-            sequencer =
-                platform::FluidSequencer::Open(path, {soundFont, platform::FluidOutput::NullSink});
-            output = sequencer ? "null sink" : "none";
+    platform::FluidBackend backend({QStringLiteral(VARN_FLUID_MODULE)});
+    const std::string soundFont = platform::SystemSoundFont();
+    platform::FluidOutput output = platform::FluidOutput::SystemAudio;
+    {
+        auto trial = platform::FluidSequencer::Open(midi, {soundFont, output, &backend});
+        if (!trial || trial->Play(true) != platform::PlayOutcome::Playing) {
+            output = platform::FluidOutput::NullSink;
         }
-        return std::unique_ptr<platform::MidiSequencer>(std::move(sequencer));
+    }
+    const char* outputName =
+        output == platform::FluidOutput::SystemAudio ? "system audio" : "null sink";
+    platform::SequencerMci mci([&](const std::string& path) {
+        return std::unique_ptr<platform::MidiSequencer>(
+            platform::FluidSequencer::Open(path, {soundFont, output, &backend}));
     });
 
     KelvoMusic music(mci);
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
     std::printf(
         "mode %-4s output %-12s wall %5.2f s  interface thread %6.3f s = %6.3f %% of a core"
         "  whole process %6.3f s = %6.2f %%%s\n",
-        mode.c_str(), output, elapsed, thread, 100.0 * thread / elapsed, process,
+        mode.c_str(), outputName, elapsed, thread, 100.0 * thread / elapsed, process,
         100.0 * process / elapsed,
         mode == "busy" ? (" polls " + std::to_string(polls)).c_str() : "");
     return 0;

@@ -6,9 +6,48 @@
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// Music that is on when the window first appears sounds at the first Start. Once the window is
+// on screen, the synthesiser and its sound bank load in the background, so that Start finds
+// them ready instead of waiting for them; with music off nothing is loaded.
+class PrepareMusicOnceShown : public QObject {
+public:
+    PrepareMusicOnceShown(QWidget* window, KelvoMusic& music) : window_(window), music_(music) {
+        window_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint) {
+            window_->removeEventFilter(this);
+            // A zero timer runs once this paint has been handed to the screen.
+            QTimer::singleShot(0, this, [this] {
+                if (window_ == nullptr) {
+                    return;
+                }
+                const auto* music = window_->findChild<QAction*>(QStringLiteral("mmus"));
+                if (music != nullptr && music->isEnabled() && music->isChecked()) {
+                    music_.PrepareMidi();
+                }
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> window_;
+    KelvoMusic& music_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,6 +66,7 @@ int main(int argc, char** argv) {
     setup.music = &music;
     setup.random = &random;
     setup.rankingUrl = QStringLiteral(KELVO_RANKING_URL);
-    kelvo::Form1::Load(setup);
+    kelvo::Form1* form = kelvo::Form1::Load(setup);
+    PrepareMusicOnceShown prepare(form, music);
     return QApplication::exec();
 }

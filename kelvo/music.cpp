@@ -1,6 +1,8 @@
 // Kelvo's background music over MCI command strings, and the replay monitor.
 #include "kelvo/music.h"
 
+#include "platform/files/files.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -60,7 +62,10 @@ std::vector<std::string> ListMidiFiles(const std::string& folder) {
                    QDir::Files);
     std::vector<std::string> names;
     for (const QString& name : dir.entryList()) {
-        names.push_back(name.toStdString());
+        // The file list takes a link to anything as a file; only a regular file can be a tune.
+        if (platform::CheckRegularFile(dir.filePath(name)).ok()) {
+            names.push_back(name.toStdString());
+        }
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -29,6 +29,9 @@ public:
     std::uint32_t PlayMidi();
     // Stops the piece and turns replay off; the monitor goes on polling.
     std::uint32_t StopMidi();
+    // Music will soon be asked for: lets the MCI layer load what playing needs in the
+    // background. Sends no command.
+    void PrepareMidi() { mci_.Prepare(); }
 
     // Whether the replay monitor has been started (it runs until the program ends).
     bool MonitorRunning() const { return monitor_.isActive(); }
@@ -43,6 +46,7 @@ private:
     QTimer monitor_;
 };
 
-// The names of the files in folder whose names match "*.MID" in any case, sorted by name so
-// that the list is the same on every run; an unreadable or missing folder gives an empty list.
+// The names of the regular files in folder whose names match "*.MID" in any case (links are
+// followed; a FIFO, a device or a folder is left out), sorted by name so that the list is the
+// same on every run; an unreadable or missing folder gives an empty list.
 std::vector<std::string> ListMidiFiles(const std::string& folder);

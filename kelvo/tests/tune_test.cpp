@@ -149,10 +149,11 @@ TEST_P(ShippedTune, IsAShortLoopWithMelodyBassAndDrums) {
 TEST_P(ShippedTune, SoundsForItsWholeLengthAndThenReadsStopped) {
     const std::string midi = std::string(KELVO_PROGRAM_DIR "/") + GetParam() + ".MID";
     const Tune tune = Parse(ReadFile(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
+    platform::FluidBackend backend({QStringLiteral(VARN_FLUID_MODULE)});
     auto sequencer = platform::FluidSequencer::Open(
-        midi, {"/usr/share/sounds/sf2/TimGM6mb.sf2", platform::FluidOutput::ByHand});
+        midi, {"/usr/share/sounds/sf2/TimGM6mb.sf2", platform::FluidOutput::ByHand, &backend});
     ASSERT_NE(sequencer, nullptr);
-    ASSERT_TRUE(sequencer->Play(true));
+    ASSERT_EQ(sequencer->Play(true), platform::PlayOutcome::Playing);
     const int second = static_cast<int>(sequencer->SampleRate());
     int seconds = 0;
     int silentSeconds = 0;

@@ -1,7 +1,11 @@
-// A MIDI sequencer over FluidSynth: one file, one synthesiser, one General MIDI sound bank.
+// A MIDI sequencer over the FluidSynth module: one file, one synthesiser, one General MIDI sound
+// bank.
 #pragma once
 
+#include "platform/mci/fluid_backend.h"
 #include "platform/mci/sequencer_mci.h"
+
+#include <QByteArray>
 
 #include <memory>
 #include <string>
@@ -18,18 +22,23 @@ enum class FluidOutput {
 struct FluidOptions {
     std::string soundFont;
     FluidOutput output = FluidOutput::SystemAudio;
+    FluidBackend* backend = nullptr;  // where FluidSynth comes from; null: the program's own
 };
 
 class FluidSequencer : public MidiSequencer {
 public:
-    // Nothing when the file is not a readable MIDI file, the sound bank is missing or is no
-    // sound bank, or no audio output can be started. The bank's samples are loaded by the first
-    // Play, which fails, then and ever after, when they do not load.
+    // Nothing when the file is no MIDI file within a MIDI file's size, or the sound bank is
+    // missing or is no sound bank; a FIFO or a device in either place is refused unopened.
+    // None of this needs FluidSynth: the module, the synthesiser with the bank's samples and
+    // the sound output come with the first Play. That play fails, then and ever after, when
+    // the bank does not load; it finds NoSound when FluidSynth or the output cannot be had.
     static std::unique_ptr<FluidSequencer> Open(const std::string& midiPath,
                                                 const FluidOptions& options);
     ~FluidSequencer() override;
+    FluidSequencer(const FluidSequencer&) = delete;
+    FluidSequencer& operator=(const FluidSequencer&) = delete;
 
-    bool Play(bool fromStart) override;
+    PlayOutcome Play(bool fromStart) override;
     bool Stop() override;
     bool Playing() override;
 
@@ -38,14 +47,15 @@ public:
     float Render(int frames);
     double SampleRate() const;
 
-    struct Parts;
-
 private:
-    explicit FluidSequencer(std::unique_ptr<Parts> parts);
+    FluidSequencer(FluidBackend& backend, FluidOptions options, QByteArray midi);
 
-    std::unique_ptr<Parts> parts_;
-    bool wanted_ = false;      // a play has been asked for and no stop since
-    bool restarting_ = false;  // asked to start over; the player has not yet gone back
+    FluidBackend& backend_;
+    FluidOptions options_;
+    QByteArray midi_;  // the player reads the piece from here
+    FluidBackend::Lease lease_;
+    fluid::Piece* piece_ = nullptr;
+    bool loadFailed_ = false;
 };
 
 // The sound bank the system sequencer loads: the "SoundFont" key of the settings section

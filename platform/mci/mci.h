@@ -31,10 +31,15 @@ public:
     // caller's buffer); on failure *reply is left as it was.
     virtual std::uint32_t SendString(std::string_view command, std::string* reply,
                                      std::size_t replyLength) = 0;
+
+    // Told that a piece is soon to sound: what playing needs may be loaded now, in the
+    // background, so that the first play finds it ready. No command sees any difference.
+    virtual void Prepare() {}
 };
 
 // The system's own interpreter: the multimedia library on Windows, FluidSynth elsewhere. It
-// never fails to be created; without a sound device every open simply returns an error.
+// never fails to be created. FluidSynth is loaded only for the first play (or by Prepare);
+// without it or without a sound device, the first play fails and the game stays silent.
 std::unique_ptr<Mci> CreateSystemMci();
 
 }  // namespace platform

@@ -32,7 +32,16 @@ std::uint32_t SequencerMci::SendString(std::string_view text, std::string* reply
     MidiSequencer& sequencer = *found->second;
     switch (command.verb) {
         case MciVerb::Play:
-            return sequencer.Play(command.fromStart) ? kMciOk : kMciDeviceFailed;
+            switch (sequencer.Play(command.fromStart)) {
+                case PlayOutcome::Playing:
+                    return kMciOk;
+                case PlayOutcome::Refused:
+                    return kMciDeviceFailed;
+                case PlayOutcome::NoSound:
+                    open_.erase(found);
+                    return kMciCannotOpen;
+            }
+            return kMciDeviceFailed;
         case MciVerb::Stop:
             return sequencer.Stop() ? kMciOk : kMciDeviceFailed;
         case MciVerb::Close:
@@ -50,6 +59,12 @@ std::uint32_t SequencerMci::SendString(std::string_view text, std::string* reply
             break;
     }
     return kMciUnknownCommand;
+}
+
+void SequencerMci::Prepare() {
+    if (prepare_) {
+        prepare_();
+    }
 }
 
 }  // namespace platform

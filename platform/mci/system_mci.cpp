@@ -55,10 +55,12 @@ std::unique_ptr<Mci> CreateSystemMci() {
 #ifdef _WIN32
     return std::make_unique<WindowsMci>();
 #else
-    return std::make_unique<SequencerMci>([](const std::string& path) {
-        const FluidOptions options{SystemSoundFont(), FluidOutput::SystemAudio};
-        return std::unique_ptr<MidiSequencer>(FluidSequencer::Open(path, options));
-    });
+    return std::make_unique<SequencerMci>(
+        [](const std::string& path) {
+            const FluidOptions options{SystemSoundFont(), FluidOutput::SystemAudio};
+            return std::unique_ptr<MidiSequencer>(FluidSequencer::Open(path, options));
+        },
+        [] { FluidBackend::System().Prepare(SystemSoundFont(), fluid::kSystemAudio); });
 #endif
 }
 

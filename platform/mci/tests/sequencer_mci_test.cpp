@@ -13,16 +13,17 @@ struct FakeState {
     std::vector<std::string> calls;
     bool playing = false;
     int alive = 0;
+    PlayOutcome playOutcome = PlayOutcome::Playing;
 };
 
 class FakeSequencer : public MidiSequencer {
 public:
     explicit FakeSequencer(FakeState& state) : state_(state) { ++state_.alive; }
     ~FakeSequencer() override { --state_.alive; }
-    bool Play(bool fromStart) override {
+    PlayOutcome Play(bool fromStart) override {
         state_.calls.push_back(fromStart ? "play from start" : "play");
-        state_.playing = true;
-        return true;
+        state_.playing = state_.playOutcome == PlayOutcome::Playing;
+        return state_.playOutcome;
     }
     bool Stop() override {
         state_.calls.push_back("stop");
@@ -98,6 +99,43 @@ TEST_F(SequencerMciTest, CloseReleasesTheAliasForTheNextOpen) {
     EXPECT_EQ(state.alive, 0);
     EXPECT_EQ(Send("open /g/b.mid alias midifile"), kMciOk);
     EXPECT_EQ(state.opened, (std::vector<std::string>{"/g/a.mid", "/g/b.mid"}));
+}
+
+TEST_F(SequencerMciTest, RefusedPlayKeepsTheDeviceOpenAndStopped) {
+    ASSERT_EQ(Send("open /g/a.mid alias midifile"), kMciOk);
+    state.playOutcome = PlayOutcome::Refused;
+    EXPECT_EQ(Send("play midifile from 0"), kMciDeviceFailed);
+    std::string reply(16, ' ');
+    EXPECT_EQ(mci.SendString("status midifile mode", &reply, 15), kMciOk);
+    EXPECT_EQ(reply, "stopped");
+    EXPECT_EQ(state.alive, 1);
+}
+
+// Without any sound to be had the game must hear what it hears when the open fails: nothing
+// answers the mode query, so its replay monitor never sends another play.
+TEST_F(SequencerMciTest, PlayWithoutSoundLetsTheDeviceGoAsAFailedOpen) {
+    ASSERT_EQ(Send("open /g/a.mid type sequencer alias midifile"), kMciOk);
+    state.playOutcome = PlayOutcome::NoSound;
+    EXPECT_EQ(Send("play midifile from 0"), kMciCannotOpen);
+    EXPECT_EQ(state.alive, 0);
+    std::string reply(16, ' ');
+    EXPECT_EQ(mci.SendString("status midifile mode", &reply, 15), kMciAliasNotOpen);
+    EXPECT_EQ(reply, std::string(16, ' '));
+    for (const char* command : {"stop midifile ", "PLAY MIDIFILE FROM 0", "close midifile"}) {
+        EXPECT_EQ(Send(command), kMciAliasNotOpen) << command;
+    }
+    EXPECT_EQ(state.calls, std::vector<std::string>{"play from start"});
+    EXPECT_EQ(Send("open /g/b.mid type sequencer alias midifile"), kMciOk);
+    EXPECT_EQ(state.alive, 1);
+}
+
+TEST_F(SequencerMciTest, PrepareReachesTheBackendAndOpensNothing) {
+    int prepared = 0;
+    SequencerMci preparing([](const std::string&) { return nullptr; }, [&] { ++prepared; });
+    preparing.Prepare();
+    EXPECT_EQ(prepared, 1);
+    mci.Prepare();
+    EXPECT_TRUE(state.opened.empty());
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// Preloaded into a Qt Widgets program (LD_PRELOAD) to measure its start without changing it.
+// At the first paint of a window it prints the wall-clock time, the peak resident memory, the
+// shared libraries mapped and whether FluidSynth is among them, and ends the program.
+// With FIRST_PAINT_THEN_START=MS it waits MS milliseconds after that paint, prints the memory
+// then, triggers the window's Start item ("gsta") as F5 would and prints how long Start took.
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+long PeakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+// The shared libraries mapped, this one left out, and whether FluidSynth is one of them.
+std::set<std::string> Libraries() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> names;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) {
+            continue;
+        }
+        const std::string path = line.substr(slash);
+        if (path.find(".so") != std::string::npos &&
+            path.find("first_paint_shim") == std::string::npos) {
+            names.insert(path);
+        }
+    }
+    return names;
+}
+
+class Reporter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            seen_ = true;
+            window_ = static_cast<QWidget*>(watched);
+            // A zero timer runs once the paint has been handed to the screen.
+            QTimer::singleShot(0, this, [this] { FirstPaint(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void FirstPaint() {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const std::set<std::string> libraries = Libraries();
+        bool fluidsynth = false;
+        for (const std::string& name : libraries) {
+            fluidsynth = fluidsynth || name.find("/libfluidsynth.so") != std::string::npos;
+        }
+        std::printf("first-paint-ns %lld\nmaxrss-kb %ld\nlibraries %zu\nfluidsynth %d\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                    PeakKb(), libraries.size(), fluidsynth ? 1 : 0);
+        std::fflush(stdout);
+        const QByteArray then = qgetenv("FIRST_PAINT_THEN_START");
+        if (then.isEmpty()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        QTimer::singleShot(then.toInt(), this, [this] { Start(); });
+    }
+
+    void Start() {
+        std::printf("rss-before-start-kb %ld\n", ResidentKb());
+        QAction* start =
+            window_ != nullptr ? window_->findChild<QAction*>(QStringLiteral("gsta")) : nullptr;
+        if (start != nullptr) {
+            QElapsedTimer clock;
+            clock.start();
+            start->trigger();
+            std::printf("start-ns %lld\n", static_cast<long long>(clock.nsecsElapsed()));
+        }
+        std::printf("rss-after-start-kb %ld\n", ResidentKb());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    bool seen_ = false;
+    QPointer<QWidget> window_;
+};
+
+void Install() {
+    QCoreApplication::instance()->installEventFilter(new Reporter);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Install)

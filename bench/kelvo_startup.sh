@@ -1,0 +1,92 @@
+#!/bin/sh
+# Kelvo's start beside a bare Qt window: exec to the first painted window and peak memory, in
+# alternating runs with a fresh home each (medians, ranges, the ratio to the bare window), the
+# libraries mapped at that paint; then Start (F5) with music on in the real program, and the
+# first play with music on through the null sink.
+# Usage: bench/kelvo_startup.sh [build folder] [pairs]   (defaults: build, 11; at least 7)
+# KELVO_BEFORE=/path/to/an/older/kelvo adds that program to every round, for a before-and-after
+# figure from the same run. Needs xvfb (xvfb-run).
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+pairs=${2:-11}
+if [ "$pairs" -lt 7 ]; then
+  echo "at least 7 pairs" >&2
+  exit 2
+fi
+if [ -z "${KELVO_BENCH_INSIDE:-}" ]; then
+  cmake --build "$build" --target kelvo bare_window first_paint_shim kelvo_first_play_probe \
+    kelvo_tune_files kelvo_help_file >/dev/null
+  KELVO_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$pairs"
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+python3 - "$build" "$pairs" "$scratch" "${KELVO_BEFORE:-}" <<'PY'
+import os, statistics, subprocess, sys, tempfile, time
+build, pairs, scratch, before = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+shim = os.path.join(build, "bench", "libfirst_paint_shim.so")
+programs = [("bare Qt window", os.path.join(build, "bench", "bare_window")),
+            ("kelvo", os.path.join(build, "bin", "kelvo"))]
+if before:
+    programs.append(("kelvo before", before))
+
+def run(command, extra=None):
+    home = tempfile.mkdtemp(dir=scratch)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config",
+               XDG_RUNTIME_DIR=home, LD_PRELOAD=shim)
+    env.update(extra or {})
+    start = time.time_ns()
+    out = subprocess.run(command, capture_output=True, text=True, check=True, env=env).stdout
+    fields = dict(line.split() for line in out.splitlines() if line.strip())
+    fields = {key: int(value) for key, value in fields.items()}
+    fields["ms"] = (fields["first-paint-ns"] - start) / 1e6
+    return fields
+
+def summary(values, unit, scale=1.0):
+    values = [v * scale for v in values]
+    return (f"{statistics.median(values):7.1f} {unit} "
+            f"({min(values):.1f}-{max(values):.1f})")
+
+for _, command in programs:
+    run([command])  # warm the file cache
+samples = {name: [] for name, _ in programs}
+for _ in range(pairs):
+    for name, command in programs:
+        samples[name].append(run([command]))
+
+print(f"== exec to first painted window, {pairs} alternating rounds: median (range)")
+bare = samples["bare Qt window"]
+bare_ms = statistics.median(s["ms"] for s in bare)
+bare_kb = statistics.median(s["maxrss-kb"] for s in bare)
+for name, _ in programs:
+    runs = samples[name]
+    ms = statistics.median(s["ms"] for s in runs)
+    kb = statistics.median(s["maxrss-kb"] for s in runs)
+    print(f"{name:15s} {summary([s['ms'] for s in runs], 'ms')}  x{ms / bare_ms:4.2f}   "
+          f"peak {summary([s['maxrss-kb'] for s in runs], 'MiB', 1 / 1024)}  x{kb / bare_kb:4.2f}   "
+          f"libraries {statistics.median(s['libraries'] for s in runs):3.0f}   "
+          f"FluidSynth mapped in {sum(s['fluidsynth'] for s in runs)}/{len(runs)}")
+
+print(f"\n== Start (F5) with music on in the real program, {pairs} runs each: median (range)")
+print("   (the sound output here is whatever this machine has; without one the play is silent)")
+for delay, label in (("1000", "1 s after the paint"), ("0", "right at the paint")):
+    for name, command in programs[1:]:
+        runs = [run([command], {"FIRST_PAINT_THEN_START": delay}) for _ in range(pairs)]
+        print(f"{name:15s} {label:20s} Start {summary([s['start-ns'] for s in runs], 'ms', 1e-6)}"
+              f"   resident before Start "
+              f"{summary([s['rss-before-start-kb'] for s in runs], 'MiB', 1 / 1024)}"
+              f"   after {summary([s['rss-after-start-kb'] for s in runs], 'MiB', 1 / 1024)}")
+
+print(f"\n== first PlayMidi through the null sink, {pairs} runs each: median (range)")
+probe = os.path.join(build, "bench", "kelvo_first_play_probe")
+tune = os.path.join(build, "bin", "KELVO1.MID")
+for mode in ("cold", "at-once", "prepared", "new-game"):
+    runs = []
+    for _ in range(pairs):
+        out = subprocess.run([probe, tune, mode], capture_output=True, text=True, check=True,
+                             env=dict(os.environ, HOME=tempfile.mkdtemp(dir=scratch))).stdout
+        runs.append(float(dict(line.split() for line in out.splitlines())["first-play-ms"]))
+    print(f"{mode:10s} {summary(runs, 'ms')}")
+PY
