@@ -1,8 +1,10 @@
-// The regular-file check and the bounded reads, over the system's own file calls.
+// The regular-file check, the bounded reads and the checked atomic save, over the system's own
+// file calls.
 #include "platform/files/files.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -10,8 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #endif
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -109,6 +114,98 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, Past past, 
     return bytes;
 }
 
+FileCheck SaveFailed(int error) {
+    return Refuse(FileRefusal::Unwritable, SystemText(error));
+}
+
+// Writes every byte, however many calls the system takes; false with errno set when one fails.
+bool WriteAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min<qint64>(size, 1 << 30)));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The mode a file created by the program gets, as an open with 0666 would give it.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+FileCheck Save(const QString& path, const QByteArray& bytes) {
+    QByteArray target = QFile::encodeName(path);
+    struct stat info {};
+    bool exists = true;
+    if (::lstat(target.constData(), &info) != 0) {
+        if (errno != ENOENT) {
+            return SaveFailed(errno);
+        }
+        exists = false;
+    } else if (S_ISLNK(info.st_mode)) {
+        // The file the link names is the one replaced; the link itself stays.
+        char* resolved = ::realpath(target.constData(), nullptr);
+        if (resolved == nullptr) {
+            return errno == ENOENT ? Refuse(FileRefusal::Missing) : SaveFailed(errno);
+        }
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.constData(), &info) != 0) {
+            return SaveFailed(errno);
+        }
+    }
+    if (exists && !S_ISREG(info.st_mode)) {
+        return Refuse(FileRefusal::NotRegular);
+    }
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        return SaveFailed(errno);
+    }
+    const mode_t mode = exists ? (info.st_mode & 07777) : NewFileMode();
+
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return SaveFailed(errno);
+    }
+    const auto abandon = [&](int error, bool open) {
+        if (open) {
+            ::close(fd);
+        }
+        ::unlink(temporary.constData());
+        return SaveFailed(error);
+    };
+    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.constData(), bytes.size()) ||
+        ::fsync(fd) != 0) {
+        return abandon(errno, true);
+    }
+    // Whatever the calls said, only a copy of the full length replaces the old file.
+    struct stat written {};
+    if (::fstat(fd, &written) != 0) {
+        return abandon(errno, true);
+    }
+    if (written.st_size != bytes.size()) {
+        return abandon(EIO, true);
+    }
+    if (::close(fd) != 0) {
+        return abandon(errno, false);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        return abandon(errno, false);
+    }
+    return {};
+}
+
 #else
 
 FileCheck StatPath(const QString& path, qint64 maxBytes, Past past) {
@@ -150,6 +247,36 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, Past past, 
     return bytes;
 }
 
+FileCheck Save(const QString& path, const QByteArray& bytes) {
+    const QFileInfo link(path);
+    QString target = path;
+    if (link.isSymLink()) {
+        target = link.symLinkTarget();
+        if (!QFileInfo::exists(target)) {
+            return Refuse(FileRefusal::Missing);
+        }
+    }
+    const QFileInfo info(target);
+    if (info.exists() && !info.isFile()) {
+        return Refuse(FileRefusal::NotRegular);
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Refuse(FileRefusal::Unwritable, file.errorString());
+    }
+    // commit() renames even when the last flush failed, so the flush and the length are
+    // checked here first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Refuse(FileRefusal::Unwritable, reason);
+    }
+    if (!file.commit()) {
+        return Refuse(FileRefusal::Unwritable, file.errorString());
+    }
+    return {};
+}
+
 #endif
 
 }  // namespace
@@ -182,6 +309,13 @@ std::optional<QByteArray> ReadRegularFilePrefix(const QString& path, qint64 maxB
     return Read(path, maxBytes, Past::Cut, check);
 }
 
+FileCheck SaveRegularFile(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty()) {
+        return Refuse(FileRefusal::Missing);
+    }
+    return Save(path, bytes);
+}
+
 QString RefusalText(const FileCheck& check) {
     switch (check.refusal) {
         case FileRefusal::None:
@@ -193,6 +327,7 @@ QString RefusalText(const FileCheck& check) {
         case FileRefusal::TooLarge:
             return QStringLiteral("ファイルが大きすぎます。");
         case FileRefusal::Unreadable:
+        case FileRefusal::Unwritable:
             break;
     }
     return QStringLiteral("システムからの情報: %1").arg(check.systemText);

@@ -1,4 +1,5 @@
-// Reading the files a game did not write itself: only regular files, and never past a bound.
+// The one way the games touch their files: reads of regular files only, never past a bound,
+// and saves that replace a file whole or leave it as it was.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +16,7 @@ enum class FileRefusal {
     NotRegular,  // a folder, a FIFO, a socket or a device, after following links
     TooLarge,    // more bytes than its kind can hold
     Unreadable,  // the system refused; systemText says why
+    Unwritable,  // the system refused a save (a full disk, a read-only folder); systemText says why
 };
 
 struct FileCheck {
@@ -44,6 +46,14 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes,
 // bytes are never looked at.
 std::optional<QByteArray> ReadRegularFilePrefix(const QString& path, qint64 maxBytes,
                                                 FileCheck* check = nullptr);
+
+// Replaces the file at path with bytes, or leaves it exactly as it was. The bytes go to a new
+// file beside the target, every write and the flush to the disk are checked, and only a
+// complete copy is renamed over the old file, so a full disk never leaves a short file behind.
+// A link is followed to the file it names, which keeps its mode; a target that is not a
+// regular file (a folder, a FIFO, a socket or a device, after following links) is refused
+// untouched, as is a link that leads nowhere.
+FileCheck SaveRegularFile(const QString& path, const QByteArray& bytes);
 
 // What a refusal means, in the player's words (Japanese).
 QString RefusalText(const FileCheck& check);

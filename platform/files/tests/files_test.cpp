@@ -1,17 +1,18 @@
-// The regular-file check and the bounded reads against the special files a player may leave
-// in a game's folder: FIFOs, device links, folders, dangling links, huge sparse files.
+// The regular-file check, the bounded reads and the checked save against what a player's disk
+// may hold: FIFOs, device links, folders, dangling links, huge sparse files, a full disk.
 #include "platform/files/files.h"
+#include "platform/files/program_folder.h"
+#include "testsupport/file_faults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <future>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #ifndef _WIN32
@@ -23,17 +24,8 @@ namespace {
 
 using platform::FileCheck;
 using platform::FileRefusal;
-
-// Runs a read that must never block; a hang fails the test instead of stopping the run.
-template <typename Result>
-Result WithinSeconds(std::function<Result()> read) {
-    auto done = std::async(std::launch::async, read);
-    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        ADD_FAILURE() << "the read blocked";
-        std::_Exit(1);
-    }
-    return done.get();
-}
+using testsupport::SpecialKind;
+using testsupport::WithinSeconds;
 
 class FilesTest : public testing::Test {
 protected:
@@ -134,6 +126,162 @@ TEST_F(FilesTest, AFileTheSystemWillNotOpenGivesItsReason) {
     EXPECT_EQ(outcome.check.refusal, FileRefusal::Unreadable);
     EXPECT_FALSE(outcome.check.systemText.isEmpty());
     EXPECT_TRUE(platform::RefusalText(outcome.check).contains(outcome.check.systemText));
+}
+
+#endif
+
+class SaveTest : public FilesTest {
+protected:
+    // Every name in the folder, hidden ones too: a save leaves nothing of its own behind.
+    QStringList Names() const {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+    static QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+};
+
+TEST_F(SaveTest, ANewFileIsMadeAndAnOldOneReplacedWhole) {
+    const QString path = Path("kelvo.DAT");
+    ASSERT_TRUE(platform::SaveRegularFile(path, QByteArray(300, 'a')).ok());
+    EXPECT_EQ(Bytes(path), QByteArray(300, 'a'));
+    ASSERT_TRUE(platform::SaveRegularFile(path, "short").ok());
+    EXPECT_EQ(Bytes(path), QByteArray("short"));
+    ASSERT_TRUE(platform::SaveRegularFile(path, QByteArray()).ok());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(Names(), QStringList{"kelvo.DAT"});
+}
+
+TEST_F(SaveTest, AMissingFolderIsReportedAndNothingIsMade) {
+    const FileCheck check = platform::SaveRegularFile(Path("gone/kelvo.DAT"), "x");
+    EXPECT_EQ(check.refusal, FileRefusal::Unwritable);
+    EXPECT_FALSE(check.systemText.isEmpty());
+    EXPECT_TRUE(Names().isEmpty());
+}
+
+#ifndef _WIN32
+
+TEST_F(SaveTest, ALinkIsFollowedToItsFileWhichKeepsItsMode) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    const QString target = Write("elsewhere/scores", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const QString link = Link("kelvo.DAT", target);
+    const QString chain = Link("chain.DAT", link);
+
+    for (const QString& path : {link, chain}) {
+        ASSERT_TRUE(platform::SaveRegularFile(path, "new record").ok()) << path.toStdString();
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(Bytes(target), QByteArray("new record"));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
+    EXPECT_EQ(QDir(dir.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"scores"});
+}
+
+TEST_F(SaveTest, AFileOfTheProgramsOwnGetsTheUsualMode) {
+    const mode_t mask = ::umask(022);
+    const QString path = Path("KELVO.conf");
+    const bool saved = platform::SaveRegularFile(path, "x").ok();
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// A save must never open a special file (a FIFO would block it), nor rename over one (as root
+// that would replace a real device with a regular file).
+TEST_F(SaveTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+    const QString path = Path("kelvo.DAT");
+    testsupport::ForEachSpecialFile(path, [&](SpecialKind kind, bool throughLink,
+                                              const QString& node) {
+        SCOPED_TRACE(std::string(testsupport::KindName(kind)) + (throughLink ? " by a link" : ""));
+        const FileCheck check =
+            WithinSeconds<FileCheck>([&] { return platform::SaveRegularFile(path, "record"); });
+        EXPECT_EQ(check.refusal, FileRefusal::NotRegular);
+        EXPECT_TRUE(testsupport::IsSpecialFile(kind, node));
+        EXPECT_EQ(QFileInfo(path).isSymLink(), throughLink);
+    });
+    EXPECT_EQ(platform::SaveRegularFile(Link("dangling", Path("gone")), "x").refusal,
+              FileRefusal::Missing);
+    EXPECT_FALSE(QFileInfo::exists(Path("gone")));
+}
+
+struct FullDiskCase {
+    const char* name;
+    int freePages;
+    qint64 bytes;
+};
+
+// A real file system with no room left: the save fails with the system's words, and the old
+// file is left whole.
+TEST_F(SaveTest, OnAFullDiskTheOldFileStays) {
+    testsupport::SmallTmpfs disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no small tmpfs to fill: " << disk.whyNot().toStdString();
+    }
+    const QString path = disk.path() + "/kelvo.DAT";
+    const QByteArray old(100, 'o');
+    const FullDiskCase cases[] = {
+        {"no page free", 0, 10},
+        {"one page free, two needed", 1, 5000},
+    };
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        disk.Empty();
+        ASSERT_TRUE(platform::SaveRegularFile(path, old).ok());
+        ASSERT_TRUE(disk.FillLeaving(c.freePages));
+        const FileCheck check = platform::SaveRegularFile(path, QByteArray(c.bytes, 'n'));
+        EXPECT_EQ(check.refusal, FileRefusal::Unwritable);
+        EXPECT_EQ(check.systemText, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_EQ(Bytes(path), old);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"kelvo.DAT"});
+    }
+}
+
+// The same fault on any disk: every file stops growing at 1000 bytes.
+TEST_F(SaveTest, AWriteThatFailsPartWayLeavesTheOldFile) {
+    const QString path = Write("KELVO.conf", "[General]\nWait=True\n");
+    FileCheck check;
+    {
+        testsupport::FileSizeLimit limit(1000);
+        check = platform::SaveRegularFile(path, QByteArray(4000, 'n'));
+    }
+    EXPECT_EQ(check.refusal, FileRefusal::Unwritable);
+    EXPECT_EQ(check.systemText, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(Bytes(path), QByteArray("[General]\nWait=True\n"));
+    EXPECT_EQ(Names(), QStringList{"KELVO.conf"});
+}
+
+TEST_F(FilesTest, AFolderNameOfAnyBytesStillNamesThatFolder) {
+    const QByteArray plain = QFile::encodeName(Path("ゲーム"));
+    const QByteArray shiftJis = QFile::encodeName(dir.path()) + "/\x83\x51\x81\x5B\x83\x80";
+    ASSERT_EQ(::mkdir(plain.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(shiftJis.constData(), 0755), 0);
+
+    EXPECT_EQ(platform::FolderFromNativeBytes(plain), Path("ゲーム"));
+    const std::optional<QString> named = platform::FolderFromNativeBytes(shiftJis);
+    ASSERT_TRUE(named.has_value());
+    QFile file(*named + "/kelvo.DAT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct stat info {};
+    EXPECT_EQ(::stat((shiftJis + "/kelvo.DAT").constData(), &info), 0);
+
+    EXPECT_FALSE(platform::FolderFromNativeBytes(shiftJis + "/\x83\x51gone").has_value());
+    EXPECT_FALSE(platform::FolderFromNativeBytes(QByteArray()).has_value());
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
+    const std::optional<QString> folder = platform::ProgramFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(*folder, QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath());
 }
 
 #endif

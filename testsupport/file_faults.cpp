@@ -1,0 +1,270 @@
+// The tmpfs, the file-size cap and the special files, over the system's own calls.
+#include "testsupport/file_faults.h"
+
+#include "testsupport/scripted_random.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+
+namespace testsupport {
+namespace {
+
+constexpr long kPage = 4096;
+
+QString SystemText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+#ifndef _WIN32
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString FillerPath(const QString& folder) {
+    return folder + QStringLiteral("/.filler");
+}
+#endif
+
+}  // namespace
+
+SmallTmpfs::SmallTmpfs(int pages) {
+#ifdef __linux__
+    if (::geteuid() != 0) {
+        whyNot_ = QStringLiteral("mounting a tmpfs needs root");
+        return;
+    }
+    if (!dir_.isValid()) {
+        whyNot_ = QStringLiteral("no temporary folder");
+        return;
+    }
+    // The mount stays inside this process: a namespace of its own, with nothing shared back.
+    if (::unshare(CLONE_NEWNS) != 0) {
+        whyNot_ = QStringLiteral("no mount namespace of its own: ") + SystemText();
+        return;
+    }
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        whyNot_ = QStringLiteral("mounts cannot be made private: ") + SystemText();
+        return;
+    }
+    const std::string options = "size=" + std::to_string(pages * kPage) + ",mode=0700";
+    if (::mount("tmpfs", Native(dir_.path()).constData(), "tmpfs", MS_NOSUID, options.c_str()) !=
+        0) {
+        whyNot_ = QStringLiteral("tmpfs cannot be mounted: ") + SystemText();
+        return;
+    }
+    mounted_ = true;
+    QDir().mkpath(path());
+#else
+    (void)pages;
+    whyNot_ = QStringLiteral("no tmpfs on this system");
+#endif
+}
+
+SmallTmpfs::~SmallTmpfs() {
+#ifdef __linux__
+    if (mounted_) {
+        ::umount2(Native(dir_.path()).constData(), MNT_DETACH);
+    }
+#endif
+}
+
+bool SmallTmpfs::FillLeaving(int freePages) {
+#ifndef _WIN32
+    const int fd = ::open(Native(FillerPath(dir_.path())).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        FailTest("cannot make the filler: " + SystemText().toStdString());
+        return false;
+    }
+    static const char kBlock[kPage] = {};
+    while (::write(fd, kBlock, sizeof kBlock) > 0) {
+    }
+    const off_t full = ::lseek(fd, 0, SEEK_END);
+    const off_t wanted = full - static_cast<off_t>(freePages) * kPage;
+    const bool cut = wanted >= 0 && ::ftruncate(fd, wanted) == 0;
+    ::close(fd);
+    if (!cut || freePages != this->freePages()) {
+        FailTest("the tmpfs has " + std::to_string(this->freePages()) + " pages free, not " +
+                 std::to_string(freePages));
+        return false;
+    }
+    return true;
+#else
+    (void)freePages;
+    return false;
+#endif
+}
+
+void SmallTmpfs::Empty() {
+    QFile::remove(FillerPath(dir_.path()));
+}
+
+qint64 SmallTmpfs::freePages() const {
+#ifndef _WIN32
+    struct statvfs info {};
+    if (::statvfs(Native(dir_.path()).constData(), &info) != 0) {
+        return -1;
+    }
+    return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize) / kPage;
+#else
+    return -1;
+#endif
+}
+
+struct FileSizeLimit::Saved {
+#ifndef _WIN32
+    struct rlimit limit {};
+    void (*handler)(int) = SIG_DFL;
+#endif
+};
+
+FileSizeLimit::FileSizeLimit(long long bytes) : saved_(std::make_unique<Saved>()) {
+#ifndef _WIN32
+    ::getrlimit(RLIMIT_FSIZE, &saved_->limit);
+    // A write past the limit would otherwise end the process with SIGXFSZ.
+    saved_->handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved_->limit;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        FailTest("cannot limit the file size: " + SystemText().toStdString());
+    }
+#else
+    (void)bytes;
+    FailTest("no file-size limit on this system");
+#endif
+}
+
+FileSizeLimit::~FileSizeLimit() {
+#ifndef _WIN32
+    ::setrlimit(RLIMIT_FSIZE, &saved_->limit);
+    std::signal(SIGXFSZ, saved_->handler);
+#endif
+}
+
+const char* KindName(SpecialKind kind) {
+    switch (kind) {
+        case SpecialKind::Folder:
+            return "folder";
+        case SpecialKind::Fifo:
+            return "FIFO";
+        case SpecialKind::Socket:
+            return "socket";
+        case SpecialKind::Device:
+            break;
+    }
+    return "device";
+}
+
+bool MakeSpecialFile(SpecialKind kind, const QString& path, QString* whyNot) {
+    const auto fail = [&](const QString& reason) {
+        if (whyNot != nullptr) {
+            *whyNot = reason;
+        }
+        return false;
+    };
+    if (kind == SpecialKind::Folder) {
+        return QDir().mkdir(path) || fail(QStringLiteral("cannot make the folder"));
+    }
+#ifndef _WIN32
+    const QByteArray native = Native(path);
+    switch (kind) {
+        case SpecialKind::Folder:
+            break;
+        case SpecialKind::Fifo:
+            return ::mkfifo(native.constData(), 0600) == 0 || fail(SystemText());
+        case SpecialKind::Socket: {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
+                return fail(QStringLiteral("the path is too long for a socket"));
+            }
+            std::memcpy(address.sun_path, native.constData(),
+                        static_cast<std::size_t>(native.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address),
+                                                 sizeof address) == 0;
+            const QString reason = SystemText();
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return bound || fail(reason);
+        }
+        case SpecialKind::Device:
+            return ::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ||
+                   fail(QStringLiteral("no device node: ") + SystemText());
+    }
+#endif
+    return fail(QStringLiteral("no such special file on this system"));
+}
+
+bool IsSpecialFile(SpecialKind kind, const QString& path) {
+#ifndef _WIN32
+    struct stat info {};
+    if (::lstat(Native(path).constData(), &info) != 0) {
+        return false;
+    }
+    switch (kind) {
+        case SpecialKind::Folder:
+            return S_ISDIR(info.st_mode);
+        case SpecialKind::Fifo:
+            return S_ISFIFO(info.st_mode);
+        case SpecialKind::Socket:
+            return S_ISSOCK(info.st_mode);
+        case SpecialKind::Device:
+            return S_ISCHR(info.st_mode);
+    }
+    return false;
+#else
+    return kind == SpecialKind::Folder && QFileInfo(path).isDir();
+#endif
+}
+
+void ForEachSpecialFile(
+    const QString& path,
+    const std::function<void(SpecialKind kind, bool throughLink, const QString& node)>& check) {
+    const QString beside = path + QStringLiteral(".special");
+    for (const SpecialKind kind :
+         {SpecialKind::Fifo, SpecialKind::Socket, SpecialKind::Device, SpecialKind::Folder}) {
+        for (const bool throughLink : {false, true}) {
+            const QString node = throughLink ? beside : path;
+            QString whyNot;
+            if (!MakeSpecialFile(kind, node, &whyNot)) {
+                std::printf("no %s here (%s)\n", KindName(kind), qPrintable(whyNot));
+                break;
+            }
+            if (throughLink && !QFile::link(node, path)) {
+                FailTest("cannot link to the special file");
+            }
+            check(kind, throughLink, node);
+            for (const QString& name : {path, beside}) {
+                if (!QFile::remove(name)) {
+                    QDir().rmdir(name);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace testsupport

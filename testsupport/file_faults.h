@@ -1,0 +1,93 @@
+// File-system faults for tests: a small tmpfs filled to its last pages, a cap on the size of
+// every file the process writes, and the special files a player may leave in a game's folder.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// A tmpfs of its own, mounted in a mount namespace private to this process, so that it goes
+// away with the process whatever happens to the test. Mounting needs root; where it cannot be
+// had, mounted() is false and whyNot() says why, for the test to skip with.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(int pages = 32);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const QString& whyNot() const { return whyNot_; }
+    // A folder on the tmpfs, empty at first.
+    QString path() const { return dir_.path() + QStringLiteral("/game"); }
+
+    // Fills the file system with a file of its own until only freePages pages are left.
+    // False, with the test failed, when the free space cannot be brought to that.
+    bool FillLeaving(int freePages);
+    // Frees what FillLeaving took.
+    void Empty();
+    qint64 freePages() const;
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    QString whyNot_;
+};
+
+// While it lives, no file this process writes grows past bytes: a write beyond that fails
+// (EFBIG), as a write to a full disk fails (ENOSPC).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+};
+
+enum class SpecialKind { Folder, Fifo, Socket, Device };
+
+const char* KindName(SpecialKind kind);
+
+// Makes a special file of that kind at path (a device is a null device of its own, so that
+// nothing outside the test is touched). False with the reason in whyNot when the system will
+// not make it here (a device needs root).
+bool MakeSpecialFile(SpecialKind kind, const QString& path, QString* whyNot);
+
+// Whether path (not following a link there) is still the kind of file it was made as.
+bool IsSpecialFile(SpecialKind kind, const QString& path);
+
+// Puts each kind of special file at path in turn, first itself and then as a link to one made
+// beside it, calls check with the kind, whether path is the link, and where the special file
+// itself lies, and clears it all away again. A kind the system will not make here is left out
+// with a line on the output.
+void ForEachSpecialFile(
+    const QString& path,
+    const std::function<void(SpecialKind kind, bool throughLink, const QString& node)>& check);
+
+void FailTest(const std::string& message);
+
+// Runs an operation that must never block (an open of a FIFO waits for a writer for ever); a
+// hang fails the test and ends the test program rather than holding up the whole run.
+template <typename Result>
+Result WithinSeconds(std::function<Result()> operation) {
+    auto done = std::async(std::launch::async, std::move(operation));
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        FailTest("the file operation blocked");
+        std::_Exit(1);
+    }
+    return done.get();
+}
+
+}  // namespace testsupport
