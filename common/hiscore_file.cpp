@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <utility>
@@ -71,8 +70,21 @@ bool Fail(FileError* error, Step step, const QString& path, const QString& reaso
     return false;
 }
 
-bool Fail(FileError* error, Step step, const QString& path, const QFileDevice& device) {
-    return Fail(error, step, path, Reason(path, device.errorString()));
+// The reason for a refusal by the file layer: a folder or a missing folder in the player's
+// words as above, a FIFO, socket or device as not being a file at all.
+QString Reason(const QString& path, const platform::FileCheck& check) {
+    if (check.refusal == platform::FileRefusal::NotRegular && !QFileInfo(path).isDir()) {
+        return platform::RefusalText(check);
+    }
+    return Reason(path,
+                  check.systemText.isEmpty() ? platform::RefusalText(check) : check.systemText);
+}
+
+// Without a program folder there is no place for the file: nothing is read or written, above
+// all not a file of that name at the root of the disk.
+bool NoFolder(const std::string& programFolder, FileError* error, Step step, const QString& path) {
+    return programFolder.empty() &&
+           !Fail(error, step, path, QStringLiteral("プログラムのフォルダーがわかりません。"));
 }
 
 std::optional<HiScoreTable> Load(const ScoreRules& rules, const QString& path, FileError* error) {
@@ -82,37 +94,26 @@ std::optional<HiScoreTable> Load(const ScoreRules& rules, const QString& path, F
     if (!file.exists() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         file.close();
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(error, Step::Open, path, file);
+    // A FIFO or a device in the file's place is refused without being opened, so it can never
+    // hold the game up.
+    platform::FileCheck check;
+    const std::optional<QByteArray> bytes =
+        platform::ReadRegularFilePrefix(path, kMaxRecordBytes, &check);
+    if (!bytes) {
+        Fail(error, Step::Open, path, Reason(path, check));
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxRecordBytes);
-    if (file.error() != QFileDevice::NoError) {
-        Fail(error, Step::Read, path, file);
-        return std::nullopt;
-    }
-    return DecodeRecord(rules, std::string_view(bytes.constData(), bytes.size()));
+    return DecodeRecord(rules, std::string_view(bytes->constData(), bytes->size()));
 }
 
 // Writes a whole new record beside the old one and renames it over, so the file always holds
-// one complete record, old or new.
+// one complete record, old or new, even when the disk is full.
 bool Write(const ScoreRules& rules, const QString& path, const HiScoreTable& table,
            FileError* error) {
     const std::string bytes = EncodeRecord(rules, table);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Fail(error, Step::Write, path, file);
-    }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        const QString reason = Reason(path, file.errorString());
-        file.cancelWriting();
-        return Fail(error, Step::Write, path, reason);
-    }
-    if (!file.commit()) {
-        return Fail(error, Step::Write, path, file);
-    }
-    return true;
+    const platform::FileCheck saved = platform::SaveRegularFile(
+        path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return saved.ok() || Fail(error, Step::Write, path, Reason(path, saved));
 }
 
 // Holds the lock that keeps two copies of a game from saving over each other.
@@ -199,11 +200,18 @@ std::string HiScoreFile::path() const {
 }
 
 std::optional<HiScoreTable> HiScoreFile::LoadTable(FileError* error) const {
-    return Load(rules_, QString::fromStdString(path()), error);
+    const QString file = QString::fromStdString(path());
+    if (NoFolder(programFolder_, error, Step::Open, file)) {
+        return std::nullopt;
+    }
+    return Load(rules_, file, error);
 }
 
 bool HiScoreFile::SaveTable(const HiScoreTable& table, FileError* error) const {
     const QString file = QString::fromStdString(path());
+    if (NoFolder(programFolder_, error, Step::Write, file)) {
+        return false;
+    }
     SaveLock lock(file);
     return lock.Take(file, error) && Write(rules_, file, table, error);
 }
@@ -212,16 +220,19 @@ std::optional<HiScoreFile::EntryResult> HiScoreFile::SaveNameEntry(std::int32_t 
                                                                    std::int32_t companionValue,
                                                                    std::string nameBytes,
                                                                    FileError* error) const {
+    const QString file = QString::fromStdString(path());
+    if (NoFolder(programFolder_, error, Step::Write, file)) {
+        return std::nullopt;
+    }
     std::optional<int> rank;
-    const auto saved =
-        Update(rules_, QString::fromStdString(path()), error, [&](HiScoreTable& table) {
-            if (rules_.fillsEmptyTimes) {
-                table.FillEmptyTimes();
-            }
-            rank = table.InsertEntry(rules_, rankedValue, companionValue, std::move(nameBytes));
-            table.StampTable(rules_);
-            return true;
-        });
+    const auto saved = Update(rules_, file, error, [&](HiScoreTable& table) {
+        if (rules_.fillsEmptyTimes) {
+            table.FillEmptyTimes();
+        }
+        rank = table.InsertEntry(rules_, rankedValue, companionValue, std::move(nameBytes));
+        table.StampTable(rules_);
+        return true;
+    });
     if (!saved) {
         return std::nullopt;
     }
@@ -230,7 +241,11 @@ std::optional<HiScoreFile::EntryResult> HiScoreFile::SaveNameEntry(std::int32_t 
 
 std::optional<HiScoreTable> HiScoreFile::SaveWorstFailedRun(std::int32_t run,
                                                             FileError* error) const {
-    return Update(rules_, QString::fromStdString(path()), error, [&](HiScoreTable& table) {
+    const QString file = QString::fromStdString(path());
+    if (NoFolder(programFolder_, error, Step::Write, file)) {
+        return std::nullopt;
+    }
+    return Update(rules_, file, error, [&](HiScoreTable& table) {
         if (run <= table.worstFailedRun) {
             return false;
         }

@@ -1,8 +1,10 @@
 // The hi-score file on disk: creation, saves that replace the whole file under a lock,
-// merging with another copy's save, and the messages when the file cannot be used.
+// merging with another copy's save, and the messages when the file cannot be used: a full
+// disk, a special file or a folder in its place, a link, no program folder.
 #include "common/hiscore_file.h"
 #include "common/tests/record_bytes.h"
 #include "platform/core/sjis.h"
+#include "testsupport/file_faults.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
-
-#include <string>
 
 namespace {
 
@@ -27,6 +31,19 @@ using scorekeep::HiScoreTable;
 using scorekeep::RulesFor;
 using scorekeep::ScoreEntry;
 using scorekeep::testing::Hex;
+using testsupport::SpecialKind;
+using testsupport::WithinSeconds;
+
+// A Kelvo table whose record is a few KiB long, so that a save of it cannot fit in what a
+// full disk has left.
+HiScoreTable LongKelvoTable() {
+    HiScoreTable table;
+    table.ranks = {ScoreEntry{900, std::string(1500, 'a'), 1},
+                   ScoreEntry{800, std::string(1500, 'b'), 2},
+                   ScoreEntry{700, std::string(1500, 'c'), 3}};
+    table.formatTag = 146;
+    return table;
+}
 
 class HiScoreFileTest : public testing::Test {
 protected:
@@ -335,5 +352,125 @@ TEST_F(HiScoreFileTest, ANameThatIsNotValidShiftJisSurvivesALoadAndSave) {
     ASSERT_TRUE(file.SaveNameEntry(10, 1, "b", nullptr));
     EXPECT_EQ(ReadBytes(Game::Kelvo).substr(0, 13), stored.substr(0, 13));
 }
+
+TEST_F(HiScoreFileTest, WithoutAProgramFolderNothingIsReadOrWritten) {
+    for (const auto& rules : scorekeep::kScoreRules) {
+        SCOPED_TRACE(rules.fileName);
+        const HiScoreFile file(rules, "");
+        FileError error;
+        ASSERT_FALSE(file.LoadTable(&error).has_value());
+        EXPECT_NE(error.message.find("プログラムのフォルダーがわかりません。"), std::string::npos)
+            << error.message;
+        EXPECT_FALSE(file.SaveTable(HiScoreTable{}, nullptr));
+        EXPECT_FALSE(file.SaveNameEntry(1, 1, "a", nullptr).has_value());
+        EXPECT_FALSE(file.SaveWorstFailedRun(1, nullptr).has_value());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file.path())));
+    }
+}
+
+#ifdef Q_OS_UNIX
+
+// A FIFO, a socket, a device or a folder in the file's place, or a link to one: every operation
+// fails with a message at once, and the thing in the file's place is left as it was.
+TEST_F(HiScoreFileTest, ASpecialFileInTheFilesPlaceIsReportedUntouched) {
+    const std::string path = PathOf(Game::Kelvo).toStdString();
+    const HiScoreFile file(RulesFor(Game::Kelvo), Folder());
+    testsupport::ForEachSpecialFile(PathOf(Game::Kelvo), [&](SpecialKind kind, bool throughLink,
+                                                             const QString& node) {
+        SCOPED_TRACE(std::string(testsupport::KindName(kind)) + (throughLink ? " by a link" : ""));
+        const std::string reason = kind == SpecialKind::Folder ? "同じ名前のフォルダーがあります。"
+                                                               : "通常のファイルではありません。";
+        FileError error;
+        EXPECT_FALSE(WithinSeconds<bool>([&] { return file.LoadTable(&error).has_value(); }));
+        EXPECT_EQ(error.path, path);
+        EXPECT_EQ(error.message,
+                  "ハイスコアファイル \"" + path + "\" を開けませんでした。\n" + reason);
+        error = {};
+        EXPECT_FALSE(WithinSeconds<bool>(
+            [&] { return file.SaveNameEntry(10, 1, "a", &error).has_value(); }));
+        EXPECT_FALSE(error.message.empty());
+        error = {};
+        EXPECT_FALSE(WithinSeconds<bool>([&] { return file.SaveTable(LongKelvoTable(), &error); }));
+        EXPECT_EQ(error.message,
+                  "ハイスコアファイル \"" + path + "\" に書き込めませんでした。\n" + reason);
+        EXPECT_TRUE(testsupport::IsSpecialFile(kind, node));
+        EXPECT_EQ(QFileInfo(PathOf(Game::Kelvo)).isSymLink(), throughLink);
+    });
+}
+
+TEST_F(HiScoreFileTest, ALinkToAFileElsewhereIsSavedThroughAndKeepsItsMode) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("my-scores.DAT");
+    const HiScoreFile file(RulesFor(Game::Zindo), Folder());
+    {
+        QFile moved(target);
+        ASSERT_TRUE(moved.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
+    ASSERT_TRUE(QFile::link(target, PathOf(Game::Zindo)));
+    ASSERT_TRUE(file.LoadTable(nullptr).has_value());
+
+    ASSERT_TRUE(file.SaveNameEntry(1234, 42, "ABC", nullptr).has_value());
+    EXPECT_TRUE(QFileInfo(PathOf(Game::Zindo)).isSymLink());
+    EXPECT_EQ(ReadBytes(Game::Zindo), scorekeep::testing::kZindoWorkedExample);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+}
+
+// The old top three survive a disk with no room for the new record, and the player is told.
+TEST_F(HiScoreFileTest, ANameEntryOnAFullDiskFailsAndKeepsTheOldRecord) {
+    testsupport::SmallTmpfs disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no small tmpfs to fill: " << disk.whyNot().toStdString();
+    }
+    const HiScoreFile file(RulesFor(Game::Kelvo), disk.path().toStdString());
+    const std::string path = file.path();
+    for (const int freePages : {0, 1}) {
+        SCOPED_TRACE(std::to_string(freePages) + " pages free");
+        disk.Empty();
+        ASSERT_TRUE(file.SaveTable(LongKelvoTable(), nullptr));
+        ASSERT_TRUE(disk.FillLeaving(freePages));
+
+        FileError error;
+        HiScoreTable longer = LongKelvoTable();
+        longer.ranks[0].nameBytes += std::string(1000, 'd');
+        EXPECT_FALSE(file.SaveTable(longer, &error));
+        const std::string headline =
+            "ハイスコアファイル \"" + path + "\" に書き込めませんでした。\n";
+        if (freePages > 0) {
+            // The lock takes the last page; the record finds the disk full.
+            EXPECT_EQ(error.message, headline + "システムからの情報: " + std::strerror(ENOSPC));
+        } else {
+            EXPECT_EQ(error.message.substr(0, headline.size()), headline);
+        }
+        EXPECT_FALSE(file.SaveNameEntry(950, 3, std::string(3000, 'e'), &error).has_value());
+        EXPECT_EQ(file.LoadTable(nullptr), LongKelvoTable());
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"kelvo.DAT"});
+    }
+}
+
+// The same fault on any disk: a write that stops part-way.
+TEST_F(HiScoreFileTest, AWriteThatFailsPartWayKeepsTheOldRecord) {
+    const HiScoreFile file(RulesFor(Game::Kelvo), Folder());
+    ASSERT_TRUE(file.SaveNameEntry(300, 25, "old", nullptr).has_value());
+    const std::string oldBytes = ReadBytes(Game::Kelvo);
+
+    FileError error;
+    std::optional<HiScoreFile::EntryResult> saved;
+    {
+        testsupport::FileSizeLimit limit(1000);
+        saved = file.SaveNameEntry(400, 30, std::string(3000, 'n'), &error);
+    }
+    EXPECT_FALSE(saved.has_value());
+    EXPECT_EQ(error.message,
+              "ハイスコアファイル \"" + file.path() +
+                  "\" に書き込めませんでした。\nシステムからの情報: " + std::strerror(EFBIG));
+    EXPECT_EQ(ReadBytes(Game::Kelvo), oldBytes);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kelvo.DAT"});
+}
+
+#endif
 
 }  // namespace
