@@ -2,6 +2,8 @@
 #include "kelvo/form1.h"
 #include "kelvo/music.h"
 #include "platform/core/random.h"
+#include "platform/files/program_folder.h"
+#include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,7 +53,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
+    platform::forms::Application app(argc, argv);
     QApplication::setApplicationName("kelvo");
     // The music's replay monitor and the hidden helpers are no windows; the game-over and
     // hi-score dialogs are, and keep the program running after the main window has gone.
@@ -62,11 +66,19 @@ int main(int argc, char** argv) {
     KelvoMusic music(*mci);
 
     kelvo::Form1Setup setup;
-    setup.programFolder = QCoreApplication::applicationDirPath();
+    // Without a folder of its own the game runs, but keeps no hi-score file anywhere.
+    const std::optional<QString> folder = platform::ProgramFolder();
+    if (!folder) {
+        platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
+    }
+    setup.programFolder = folder.value_or(QString());
     setup.music = &music;
     setup.random = &random;
     setup.rankingUrl = QStringLiteral(KELVO_RANKING_URL);
-    kelvo::Form1* form = kelvo::Form1::Load(setup);
+    kelvo::Form1* form = nullptr;
+    if (!platform::forms::RunGuarded([&] { form = kelvo::Form1::Load(setup); })) {
+        return 1;
+    }
     PrepareMusicOnceShown prepare(form, music);
     return QApplication::exec();
 }

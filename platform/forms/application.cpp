@@ -1,0 +1,63 @@
+// The run-time error report for exceptions that escape a handler, and the application object.
+#include "platform/forms/application.h"
+
+#include "platform/core/checked.h"
+#include "platform/forms/forms.h"
+
+#include <new>
+
+namespace platform::forms {
+
+QString RunTimeErrorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("実行時エラー '7':\n\nメモリが不足しています。");
+    } catch (const OverflowError&) {
+        return QStringLiteral("実行時エラー '6':\n\nオーバーフローしました。");
+    } catch (...) {
+    }
+    return QStringLiteral("実行時エラー '51':\n\n内部エラーです。");
+}
+
+void ReportRunTimeError(const std::exception_ptr& error) {
+    // While the message is up its own event loop runs; what fails meanwhile adds no second one.
+    static bool reporting = false;
+    if (reporting) {
+        return;
+    }
+    reporting = true;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qCritical("run-time error: %s", e.what());
+    } catch (...) {
+        qCritical("run-time error: an exception of an unknown kind");
+    }
+    MessageBoxOk(nullptr, RunTimeErrorText(error));
+    reporting = false;
+    EndProgram();
+}
+
+bool RunGuarded(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        ReportRunTimeError(std::current_exception());
+        return false;
+    }
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportRunTimeError(std::current_exception());
+        return false;
+    }
+}
+
+}  // namespace platform::forms
