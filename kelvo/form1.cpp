@@ -242,19 +242,20 @@ void Form1::Form_Load() {
     SetKizamiInterval(0);
     RunGame([this] { game_.ResetOnLoad(); });
     easyItem_->setChecked(false);
-    const platform::SettingsStore& store = setup_.settings;
-    waitItem_->setChecked(store.GetBoolSetting(kApplication, kSection, "Wait", false));
-    musicItem_->setChecked(store.GetBoolSetting(kApplication, kSection, "MUSIC", true));
-    easyItem_->setChecked(store.GetBoolSetting(kApplication, kSection, "easy", false));
+    // Read once here and written once at unload, however large the player's settings file is.
+    settings_ = setup_.settings.Load(kApplication, kSection);
+    waitItem_->setChecked(settings_.GetBoolSetting("Wait", false));
+    musicItem_->setChecked(settings_.GetBoolSetting("MUSIC", true));
+    easyItem_->setChecked(settings_.GetBoolSetting("easy", false));
     game_.waitOn = waitItem_->isChecked();
     game_.easyOn = easyItem_->isChecked();
 }
 
 void Form1::Form_Unload() {
-    const platform::SettingsStore& store = setup_.settings;
-    store.SaveBoolSetting(kApplication, kSection, "Wait", waitItem_->isChecked());
-    store.SaveBoolSetting(kApplication, kSection, "MUSIC", musicItem_->isChecked());
-    store.SaveBoolSetting(kApplication, kSection, "easy", easyItem_->isChecked());
+    settings_.SaveBoolSetting("Wait", waitItem_->isChecked());
+    settings_.SaveBoolSetting("MUSIC", musicItem_->isChecked());
+    settings_.SaveBoolSetting("easy", easyItem_->isChecked());
+    setup_.settings.Store(settings_);
     setup_.music->StopMidi();
 }
 

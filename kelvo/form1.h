@@ -112,6 +112,7 @@ private:
     QAction* waitItem_ = nullptr;                       // mwai
     QAction* musicItem_ = nullptr;                      // mmus
     QString helpFilePath_;
+    platform::SettingsSection settings_;  // the options as read at load
     scorekeep::GameOverHandOver gameOver_{this};
     std::function<void(int)> pauseObserver_;
     int gameDepth_ = 0;

@@ -32,6 +32,11 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using kelvo::Form1;
 
 namespace {
@@ -78,6 +83,44 @@ public:
 
 using Grid = std::array<int, 9>;  // cells 1..9
 
+#ifdef __linux__
+// What befell one file of a folder since the watch began or was last asked.
+class FileWatch {
+public:
+    explicit FileWatch(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                          IN_OPEN | IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~FileWatch() { ::close(fd_); }
+
+    struct Counts {
+        int opens = 0;  // opened, to read or to write
+        int writtenInPlace = 0;
+        int replaced = 0;  // a new file renamed into its place
+    };
+    Counts Take(const QByteArray& name) {
+        Counts counts;
+        alignas(inotify_event) char buffer[1 << 16];
+        ssize_t length = 0;
+        while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name == event->name) {
+                    counts.opens += (event->mask & IN_OPEN) != 0;
+                    counts.writtenInPlace += (event->mask & IN_CLOSE_WRITE) != 0;
+                    counts.replaced += (event->mask & IN_MOVED_TO) != 0;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return counts;
+    }
+
+private:
+    int fd_;
+};
+#endif
+
 const std::vector<std::string> kStartMusic = {"STOP MIDIFILE ", "PLAY MIDIFILE FROM 0"};
 
 }  // namespace
@@ -111,6 +154,7 @@ private slots:
     void settingsAreReadAtLoadAndWrittenAtUnload();
     void badStoredValuesGiveTheDefaults();
     void titleBarCloseStoresTheSettings();
+    void settingsFileIsReadOnceAtLoadAndWrittenOnceAtUnload();
     void lastPressLeadsToNameEntryHiScoresAndNewGame();
     void endButtonClosesTheWindowAndTheDialog();
     void hiScoreMenuOpensTheDialogBesideTheGame();
@@ -666,6 +710,34 @@ void Form1Test::titleBarCloseStoresTheSettings() {
     QCOMPARE(StoredSetting("Wait"), "True");
     QCOMPARE(StoredSetting("MUSIC"), "True");
     QCOMPARE(StoredSetting("easy"), "False");
+}
+
+// Each key read or stored on its own read and rewrote the whole file, so a huge settings file
+// held End up for many seconds.
+void Form1Test::settingsFileIsReadOnceAtLoadAndWrittenOnceAtUnload() {
+#ifdef __linux__
+    PutTune("tune.mid");
+    StoreSetting("Wait", "True");
+    StoreSetting("player", "someone");
+    FileWatch watch(settingsDir_->path() + "/VARN");
+    Load();
+    FileWatch::Counts load = watch.Take("KELVO.conf");
+    QCOMPARE(load.opens, 1);
+    QCOMPARE(load.writtenInPlace + load.replaced, 0);
+
+    Item("mwai")->trigger();
+    Item("mmus")->trigger();
+    form_->close();
+    const FileWatch::Counts unload = watch.Take("KELVO.conf");
+    QCOMPARE(unload.opens, 0);
+    QCOMPARE(unload.writtenInPlace, 0);
+    QCOMPARE(unload.replaced, 1);
+    QCOMPARE(StoredSetting("Wait"), "False");
+    QCOMPARE(StoredSetting("MUSIC"), "False");
+    QCOMPARE(StoredSetting("player"), "someone");
+#else
+    QSKIP("the file watch is Linux's");
+#endif
 }
 
 void Form1Test::lastPressLeadsToNameEntryHiScoresAndNewGame() {

@@ -1,47 +1,99 @@
-// The per-user settings store over QSettings.
+// The per-user settings store over INI files of our own (and the registry on Windows).
 #include "platform/settings/settings.h"
 
-#include <QSettings>
+#include "platform/files/files.h"
 
-#include <memory>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
 
-std::unique_ptr<QSettings> Open(const QString& folder, const QString& application,
-                                const QString& section) {
-    if (folder.isEmpty()) {
-        // The native format is the registry on Windows and an INI text file elsewhere.
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                           application, section);
-    }
-    return std::make_unique<QSettings>(folder + '/' + application + '/' + section + ".conf",
-                                       QSettings::IniFormat);
+QString SectionFile(const QString& folder, const QString& application, const QString& section) {
+    const QString base =
+        folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                         : folder;
+    return base + '/' + application + '/' + section + QStringLiteral(".conf");
 }
 
 }  // namespace
 
-QString SettingsStore::GetSetting(const QString& application, const QString& section,
-                                  const QString& key, const QString& defaultValue) const {
-    const QVariant value = Open(folder_, application, section)->value(key);
-    return value.isValid() ? value.toString() : defaultValue;
+QString SettingsSection::GetSetting(const QString& key, const QString& defaultValue) const {
+    if (file_.isEmpty()) {
+        return registry_.value(key, defaultValue);
+    }
+    return text_.Value(key).value_or(defaultValue);
 }
 
-void SettingsStore::SaveSetting(const QString& application, const QString& section,
-                                const QString& key, const QString& value) const {
-    auto settings = Open(folder_, application, section);
-    settings->setValue(key, value);
-    settings->sync();
+bool SettingsSection::GetBoolSetting(const QString& key, bool defaultValue) const {
+    return ParseBoolText(GetSetting(key)).value_or(defaultValue);
 }
 
-bool SettingsStore::GetBoolSetting(const QString& application, const QString& section,
-                                   const QString& key, bool defaultValue) const {
-    return ParseBoolText(GetSetting(application, section, key)).value_or(defaultValue);
+void SettingsSection::SaveSetting(const QString& key, const QString& value) {
+    if (file_.isEmpty()) {
+        registry_.insert(key, value);
+        if (!changed_.contains(key)) {
+            changed_ << key;
+        }
+        return;
+    }
+    text_.SetValue(key, value);
 }
 
-void SettingsStore::SaveBoolSetting(const QString& application, const QString& section,
-                                    const QString& key, bool value) const {
-    SaveSetting(application, section, key, BoolText(value));
+void SettingsSection::SaveBoolSetting(const QString& key, bool value) {
+    SaveSetting(key, BoolText(value));
+}
+
+SettingsSection SettingsStore::Load(const QString& application, const QString& section) const {
+    SettingsSection loaded;
+#ifdef _WIN32
+    if (folder_.isEmpty()) {
+        loaded.application_ = application;
+        loaded.section_ = section;
+        QSettings registry(QSettings::NativeFormat, QSettings::UserScope, application, section);
+        for (const QString& key : registry.childKeys()) {
+            loaded.registry_.insert(key, registry.value(key).toString());
+        }
+        return loaded;
+    }
+#endif
+    loaded.file_ = SectionFile(folder_, application, section);
+    FileCheck check;
+    if (std::optional<QByteArray> bytes =
+            ReadRegularFile(loaded.file_, kMaxSettingsFileBytes, &check)) {
+        loaded.read_ = *bytes;
+        loaded.text_ = IniText(std::move(*bytes));
+        loaded.existed_ = true;
+    } else {
+        loaded.keepFile_ = check.refusal != FileRefusal::Missing;
+    }
+    return loaded;
+}
+
+bool SettingsStore::Store(const SettingsSection& section) const {
+    if (section.file_.isEmpty()) {
+#ifdef _WIN32
+        QSettings registry(QSettings::NativeFormat, QSettings::UserScope, section.application_,
+                           section.section_);
+        for (const QString& key : section.changed_) {
+            registry.setValue(key, section.registry_.value(key));
+        }
+        registry.sync();
+        return registry.status() == QSettings::NoError;
+#else
+        return false;
+#endif
+    }
+    if (section.keepFile_) {
+        return false;
+    }
+    if (section.existed_ && section.text_.bytes() == section.read_) {
+        return true;
+    }
+    QDir().mkpath(QFileInfo(section.file_).absolutePath());
+    return SaveRegularFile(section.file_, section.text_.bytes()).ok();
 }
 
 QString BoolText(bool value) {
