@@ -24,6 +24,9 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
+    // Back to the initial state, ready for a new text.
+    void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
     enum class Stop { Done, Invalid, Incomplete };
 
     // Converts as much of in as it can onto out; in is left at the first byte not converted.
@@ -90,10 +93,20 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// Opening a converter loads and sets up iconv's tables, far dearer than converting a name, so
+// each thread keeps one of each direction for its whole run.
+Converter& ConverterTo(bool shiftJis) {
+    thread_local Converter toShiftJis("CP932", "UTF-8");
+    thread_local Converter fromShiftJis("UTF-8", "CP932");
+    Converter& converter = shiftJis ? toShiftJis : fromShiftJis;
+    converter.Reset();
+    return converter;
+}
+
 }  // namespace
 
 std::string ToShiftJis(std::string_view utf8) {
-    Converter converter("CP932", "UTF-8");
+    Converter& converter = ConverterTo(true);
     std::string out;
     out.reserve(utf8.size());
     while (converter.Convert(utf8, out) != Converter::Stop::Done) {
@@ -105,7 +118,7 @@ std::string ToShiftJis(std::string_view utf8) {
 }
 
 std::string FromShiftJis(std::string_view bytes) {
-    Converter converter("UTF-8", "CP932");
+    Converter& converter = ConverterTo(false);
     std::string out;
     out.reserve(bytes.size() * 2);
     while (converter.Convert(bytes, out) != Converter::Stop::Done) {

@@ -70,4 +70,23 @@ TEST(Sjis, InvalidBytesShowAsReplacementCharactersAndDecodingGoesOn) {
     EXPECT_EQ(FromShiftJis("\x82\xA0\x82"), "あ" + replacement);
 }
 
+// The converters are kept from one name to the next: nothing of a name cut off inside a
+// character, or of a bad byte, may leak into the name converted after it.
+TEST(Sjis, EachNameConvertsOnItsOwnWhateverCameBefore) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (const char* before : {"\x82", "\x82\xA0\x82", "\x80", "\xFF"}) {
+        SCOPED_TRACE(before);
+        FromShiftJis(before);
+        EXPECT_EQ(FromShiftJis("\xA0"), replacement);
+        EXPECT_EQ(FromShiftJis("\x82\xA0"), "あ");
+        EXPECT_EQ(FromShiftJis("A"), "A");
+    }
+    for (const char* before : {"\xE3\x81", "\xFF", "あ\xE3"}) {
+        SCOPED_TRACE(before);
+        ToShiftJis(before);
+        EXPECT_EQ(ToShiftJis("\x82"), "?");
+        EXPECT_EQ(ToShiftJis("あ"), "\x82\xA0");
+    }
+}
+
 }  // namespace
