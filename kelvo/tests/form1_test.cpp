@@ -144,6 +144,8 @@ private slots:
     void startDealsTheGrid();
     void pressesByClickAndByDigitKeyWhicheverButtonHasTheFocus();
     void keyZeroOnAFocusedGridButtonDoesNothing();
+    void keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard_data();
+    void keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard();
     void countdownRunsToZeroAndEndsTheGame();
     void easyStartsFromZerosWithoutCountdownAndLocksTheItem();
     void waitHoldsEachRoundForASecond();
@@ -516,6 +518,51 @@ void Form1Test::keyZeroOnAFocusedGridButtonDoesNothing() {
     QCOMPARE(form_->game().moves, 0);
     QCOMPARE(Shown(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     QCOMPARE(Caption("Label2"), "3");
+}
+
+// A single Alt, or Escape from a menu opened with the mouse, leaves the keyboard focus on the
+// menu bar; it takes no digit, so the window's 0 still starts a game. The keys come in as the
+// window system hands them over.
+void Form1Test::keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard_data() {
+    QTest::addColumn<int>("escapes");
+    QTest::newRow("single Alt") << 0;
+    QTest::newRow("Escape from the File menu") << 1;
+    QTest::newRow("Escape from the File menu, then Escape") << 2;
+}
+
+void Form1Test::keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard() {
+    QFETCH(int, escapes);
+    Load();
+    QWindow* window = form_->windowHandle();
+    // The modifiers are those held before the event, so Alt's release still holds Alt.
+    const auto key = [window](Qt::Key key, const QString& text) {
+        const Qt::KeyboardModifiers releasing =
+            key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier;
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QEvent::KeyPress, key, Qt::NoModifier, text);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QEvent::KeyRelease, key, releasing, text);
+    };
+    QMenuBar* bar = form_->menuBar();
+    if (escapes == 0) {
+        key(Qt::Key_Alt, QString());
+    } else {
+        QMenu* file = bar->findChild<QMenu*>("FILE");
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->actionGeometry(file->menuAction()).center());
+        QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }));
+        for (int i = 0; i < escapes; ++i) {
+            key(Qt::Key_Escape, QString());
+        }
+        QVERIFY(!file->isVisible());
+    }
+    QCOMPARE(QApplication::focusWidget(), bar);
+    for (int d = 1; d <= 9; ++d) {
+        random_.draws.push_back(ScriptedRandom::Deal(d));
+    }
+    key(Qt::Key_0, "0");
+    QCOMPARE(Shown(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QVERIFY(form_->kizami()->isActive());
 }
 
 void Form1Test::countdownRunsToZeroAndEndsTheGame() {

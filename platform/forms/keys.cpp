@@ -36,6 +36,16 @@ int KeyAscii(const QKeyEvent& key) {
     return static_cast<int>(text.toUcs4().value(0));
 }
 
+// A key that a focused control passed on to its form is not the form's own. The menu bar, and
+// any widget that takes no focus of its own, is no such control: Qt leaves the focus on the bar
+// after a single Alt or after Escape from a menu, and the form still hears every key the bar
+// does not take for itself.
+bool PassedOnByAControl(const QWidget& form) {
+    const QWidget* focus = form.window()->focusWidget();
+    return focus != nullptr && focus != &form && form.isAncestorOf(focus) &&
+           focus->focusPolicy() != Qt::NoFocus;
+}
+
 class KeyPressFilter : public QObject {
 public:
     KeyPressFilter(QObject* parent, KeyPressHandler handler)
@@ -50,12 +60,8 @@ public:
         if (widget != nullptr && !widget->isEnabled()) {
             return false;
         }
-        // A key that a focused control passed on to its form is not the form's own.
-        if (widget != nullptr) {
-            QWidget* focus = widget->window()->focusWidget();
-            if (focus != nullptr && focus != widget && widget->isAncestorOf(focus)) {
-                return false;
-            }
+        if (widget != nullptr && PassedOnByAControl(*widget)) {
+            return false;
         }
         auto* key = static_cast<QKeyEvent*>(event);
         int code = KeyAscii(*key);

@@ -461,6 +461,14 @@ private slots:
         button.clearFocus();
         QTest::keyClick(&form, Qt::Key_0);
         QCOMPARE(formKeys, QList<int>{'0'});
+        // A widget that takes no focus of its own is no control, even where Qt has left the
+        // focus, as on the menu bar after a single Alt: a key it passes on is the form's.
+        auto* bar = new QWidget(&form);
+        bar->show();
+        bar->setFocus();
+        QCOMPARE(form.focusWidget(), bar);
+        QTest::keyClick(bar, Qt::Key_0);
+        QCOMPARE(formKeys, (QList<int>{'0', '0'}));
     }
 
     void enterOnAFocusedButtonClicksIt() {
