@@ -178,7 +178,8 @@ private:
     QColor back_;
 };
 
-// A box of one line: the line breaks of pasted text are dropped.
+// A box of one line: the line breaks of pasted text are dropped, and of a paste too long for the
+// room left as much goes in as fits.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -4,18 +4,21 @@
 
 #include <QValidator>
 
+#include <algorithm>
+
 namespace platform::forms {
 
 namespace {
 
 // Keeps the box's text on its one line, since a pasted line break would otherwise land in it,
-// and refuses a text the player made longer than the limit; the program's own longer text may
-// still shrink.
+// and within the limit on what the player puts in: of a paste too long for the room left, as
+// much as fits goes in, the caret after it. The program's own longer text stays as it is set,
+// and the player may still shorten it.
 class TypedTextValidator : public QValidator {
 public:
     explicit TypedTextValidator(TextBox* box) : QValidator(box), box_(box) {
         connect(box, &QLineEdit::textChanged, this,
-                [this](const QString& text) { lastChars_ = internal::CodePoints(text); });
+                [this](const QString& text) { before_ = text; });
     }
 
     State validate(QString& input, int& pos) const override {
@@ -27,16 +30,49 @@ public:
                 }
             }
         }
+        const int limit = box_->maxChars();
         const int count = internal::CodePoints(input);
-        if (box_->maxChars() <= 0 || count <= box_->maxChars() || count <= lastChars_) {
+        // Text the program sets leaves the box unmodified and is never cut; an edit that does
+        // not lengthen the text is always the player's to make.
+        if (limit <= 0 || !box_->isModified() || count <= limit ||
+            count <= internal::CodePoints(before_)) {
             return Acceptable;
         }
-        return Invalid;
+        // The edit kept the text before the caret's old place and the text after the caret;
+        // between them lies what the player put in.
+        const qsizetype after = input.size() - pos;
+        qsizetype kept = 0;
+        const qsizetype most = std::min<qsizetype>(pos, before_.size() - after);
+        while (kept < most && input.at(kept) == before_.at(kept)) {
+            ++kept;
+        }
+        if (kept > 0 && kept < input.size() && input.at(kept).isLowSurrogate()) {
+            --kept;
+        }
+        const QString head = input.left(kept);
+        const QString tail = input.mid(pos);
+        const int room = limit - internal::CodePoints(head) - internal::CodePoints(tail);
+        if (room <= 0) {
+            return Invalid;
+        }
+        const QString added = FirstCharacters(input.mid(kept, pos - kept), room);
+        input = head + added + tail;
+        pos = static_cast<int>(head.size() + added.size());
+        return Acceptable;
     }
 
 private:
+    // The first count characters of text, a surrogate pair counted as one and never split.
+    static QString FirstCharacters(const QString& text, int count) {
+        qsizetype end = 0;
+        for (int taken = 0; taken < count && end < text.size(); ++taken) {
+            end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        }
+        return text.left(end);
+    }
+
     TextBox* box_;
-    int lastChars_ = 0;  // the length before the edit being checked
+    QString before_;  // the text before the edit being checked
 };
 
 }  // namespace

@@ -414,6 +414,60 @@ private slots:
         QCOMPARE(box.text(), QString("XYZ"));
     }
 
+    // A paste longer than the room left puts in as much as fits, line breaks dropped first, and
+    // leaves the caret after it; the name box holds 12 characters.
+    void textBoxTakesAsMuchOfAPasteAsFits_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selectFrom");  // -1: no selection, the caret at selectLength
+        QTest::addColumn<int>("selectLength");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caret");
+        const QString five = "１２３４５";
+        const QString twelve = "１２３４５６７８９０１２";
+        const QString fifteen = "１２３４５６７８９０１２３４５";
+        QTest::newRow("5 into an empty box") << "" << -1 << 0 << five << five << 5;
+        QTest::newRow("12 into an empty box") << "" << -1 << 0 << twelve << twelve << 12;
+        QTest::newRow("15 into an empty box") << "" << -1 << 0 << fifteen << twelve << 12;
+        QTest::newRow("5 between two") << "AB" << -1 << 1 << five << "A" + five + "B" << 6;
+        QTest::newRow("15 between two")
+            << "AB" << -1 << 1 << fifteen << "A" + fifteen.left(10) + "B" << 11;
+        QTest::newRow("15 into a full box")
+            << "ABCDEFGHIJKL" << -1 << 12 << fifteen << "ABCDEFGHIJKL" << 12;
+        QTest::newRow("5 over a selection")
+            << "ABCDEFGH" << 2 << 3 << five << "AB" + five + "FGH" << 7;
+        QTest::newRow("12 over a selection")
+            << "ABCDEFGHIJKL" << 2 << 3 << twelve << "AB" + twelve.left(3) + "FGHIJKL" << 5;
+        QTest::newRow("15 over the whole name")
+            << "ABCDEFGHIJKL" << 0 << 12 << fifteen << twelve << 12;
+        QTest::newRow("15 with line breaks")
+            << "" << -1 << 0 << "１２３\r\n４５６７８９０１２\n３４５" << twelve << 12;
+        QTest::newRow("pairs kept whole") << "AB" << -1 << 2 << QString::fromUcs4(U"😀😃😄😀😃😄😀😃😄😀😃😄")
+                                          << "AB" + QString::fromUcs4(U"😀😃😄😀😃😄😀😃😄😀") << 22;
+    }
+    void textBoxTakesAsMuchOfAPasteAsFits() {
+        QFETCH(QString, before);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectLength);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, caret);
+        forms::TextBox box;
+        box.setMaxChars(12);
+        box.show();
+        QTest::keyClicks(&box, before);
+        if (selectFrom >= 0) {
+            box.setSelection(selectFrom, selectLength);
+        } else {
+            box.setCursorPosition(selectLength);
+        }
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), after);
+        QCOMPARE(box.cursorPosition(), caret);
+        QVERIFY(!box.hasSelectedText());
+    }
+
     void keyPressSeesTheKeyBeforeTheBox() {
         forms::TextBox box;
         box.show();
