@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QShortcut>
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace platform::forms {
@@ -387,14 +389,23 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
     QList<QWidget*> windowed;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
+    QHash<QString, QFrame*> frames;
     for (const Control& row : rows) {
         const QString name = ControlName(row.name, row.index);
+        QWidget* parent = form;
+        if (row.container != nullptr) {
+            parent = frames.value(QString::fromUtf8(row.container));
+            if (parent == nullptr) {
+                throw std::invalid_argument(std::string("control ") + name.toStdString() +
+                                            " names no frame above it: " + row.container);
+            }
+        }
         const QColor back = row.back != nullptr ? Colour(row.back) : QColor();
         const QColor fore = row.fore != nullptr ? Colour(row.fore) : QColor();
         QWidget* widget = nullptr;
         switch (row.kind) {
             case Kind::Label: {
-                auto* label = new Label(form);
+                auto* label = new Label(parent);
                 label->setFont(MakeFont(row.font));
                 label->setBackColour(back);
                 label->setForeColour(fore);
@@ -411,7 +422,7 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
             }
             case Kind::Button:
             case Kind::GraphicalButton: {
-                auto* button = new Button(form, row.kind == Kind::GraphicalButton);
+                auto* button = new Button(parent, row.kind == Kind::GraphicalButton);
                 button->setFont(MakeFont(row.font));
                 button->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
                 button->setText(QString::fromUtf8(row.caption));
@@ -430,7 +441,7 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
                 break;
             }
             case Kind::TextBox: {
-                auto* box = new TextBox(form);
+                auto* box = new TextBox(parent);
                 box->setFont(MakeFont(row.font));
                 box->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
                 box->setBackColour(back);
@@ -443,7 +454,7 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
                 break;
             }
             case Kind::Line: {
-                auto* line = new Line(form);
+                auto* line = new Line(parent);
                 line->setColour(fore.isValid() ? fore : back);
                 line->setPenWidth(row.lineWidth);
                 line->setEnds(row.left, row.top, row.width, row.height);
@@ -451,10 +462,11 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
                 break;
             }
             case Kind::Frame: {
-                auto* frame = new QFrame(form);
+                auto* frame = new QFrame(parent);
                 frame->setFrameStyle(QFrame::NoFrame);
                 frame->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
                 SetBackColour(frame, back);
+                frames.insert(name, frame);
                 windowed.append(frame);
                 widget = frame;
                 break;

@@ -63,6 +63,9 @@ struct Control {
     const char* name;
     int index = -1;  // an element of a control array, named "Command1(5)"; -1: no array
     Kind kind = Kind::Label;
+    // The Frame row, earlier in the same table, that holds this control; its position is then
+    // relative to the frame. None: the form itself.
+    const char* container = nullptr;
     int left = 0;
     int top = 0;
     int width = 0;
@@ -112,8 +115,11 @@ private:
     QHash<QString, QWidget*> widgets_;
 };
 
-// Creates the controls of a table as children of form, each with its control name as objectName.
-// Labels and lines lie beneath buttons and text boxes, as the toolkit drew them.
+// Creates the controls of a table as children of form, or of the frame a row names as its
+// container, each with its control name as objectName. Within one container, labels and lines
+// lie beneath buttons, text boxes and frames, as the toolkit drew them, and among themselves
+// a later row lies above an earlier one. A container that is no Frame row above its control
+// throws std::invalid_argument.
 Controls BuildControls(QWidget* form, std::span<const Control> rows);
 
 // The character code a KeyPress handler sees: Enter 13, Backspace 8, Esc 27, else the character.

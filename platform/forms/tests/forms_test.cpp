@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace forms = platform::forms;
@@ -170,6 +171,80 @@ private slots:
         QVERIFY(controls.label("Command1(5)") == nullptr);
         // The label was made first but lies beneath the button, as the toolkit drew it.
         QCOMPARE(form.childAt(12, 12), button);
+    }
+
+    // A frame holds the rows that name it: their places are the frame's, a button in it lies
+    // above the labels, and a line made after a label lies above that label.
+    void frameHoldsTheControlsThatNameIt() {
+        static constexpr forms::Control rows[] = {
+            {.name = "Frame1",
+             .kind = forms::Kind::Frame,
+             .left = 120,
+             .top = 720,
+             .width = 2535,
+             .height = 2535,
+             .back = "#8080FF"},
+            {.name = "Label1",
+             .index = 0,
+             .container = "Frame1",
+             .left = 360,
+             .top = 360,
+             .width = 375,
+             .height = 375,
+             .back = "#FF8080"},
+            {.name = "Command1",
+             .index = 0,
+             .kind = forms::Kind::GraphicalButton,
+             .container = "Frame1",
+             .left = 0,
+             .top = 360,
+             .width = 375,
+             .height = 375},
+            {.name = "Line1",
+             .index = 0,
+             .kind = forms::Kind::Line,
+             .container = "Frame1",
+             .left = 720,
+             .top = 360,
+             .width = 720,
+             .height = 2160},
+            {.name = "Label2", .left = 0, .top = 0, .width = 3000, .height = 3000},
+        };
+        QWidget form;
+        form.resize(300, 300);
+        const forms::Controls controls = forms::BuildControls(&form, rows);
+        QFrame* frame = controls.frame("Frame1");
+        QVERIFY(frame != nullptr);
+        QCOMPARE(frame->parentWidget(), &form);
+        QCOMPARE(frame->geometry(), QRect(8, 48, 169, 169));
+        forms::Label* tile = controls.label("Label1(0)");
+        QCOMPARE(tile->parentWidget(), frame);
+        QCOMPARE(tile->geometry(), QRect(24, 24, 25, 25));
+        forms::Button* button = controls.button("Command1(0)");
+        QCOMPARE(button->parentWidget(), frame);
+        QCOMPARE(button->geometry(), QRect(0, 24, 25, 25));
+        forms::Line* line = controls.line("Line1(0)");
+        QCOMPARE(line->parentWidget(), frame);
+        QCOMPARE(line->ends(), QLine(48, 24, 48, 144));
+        // The tile overlaps the button by a pixel: the button is on top; the line crosses the
+        // tile: the line is on top, though it lets the mouse through to the tile.
+        QCOMPARE(frame->childAt(24, 30), button);
+        QCOMPARE(frame->childAt(48, 30), tile);
+        const QList<QObject*> order = frame->children();
+        QVERIFY(order.indexOf(line) > order.indexOf(tile));
+        // The frame, a windowed control, lies above a label of the form that it overlaps.
+        QCOMPARE(form.childAt(100, 100), frame);
+
+        static constexpr forms::Control orphan[] = {
+            {.name = "Label1", .container = "Frame9", .width = 375, .height = 375},
+        };
+        QWidget other;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, forms::BuildControls(&other, orphan));
+        static constexpr forms::Control notAFrame[] = {
+            {.name = "Label9", .width = 375, .height = 375},
+            {.name = "Label1", .container = "Label9", .width = 375, .height = 375},
+        };
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, forms::BuildControls(&other, notAFrame));
     }
 
     // The face is exactly the back colour, for Kelvo's cells in each of their colours and
