@@ -57,13 +57,15 @@ void KelvoMusic::PollMode() {
 }
 
 std::vector<std::string> ListMidiFiles(const std::string& folder) {
-    // Like the file list of the desktop the game came from, the pattern ignores case.
-    const QDir dir(QString::fromStdString(folder), QStringLiteral("*.MID"), QDir::NoSort,
-                   QDir::Files);
+    // "*.MID" is matched by hand, ignoring case like the file list of the desktop the game came
+    // from: a name filter would build a regular expression, whose engine costs the start-up
+    // more memory than the whole list.
+    const QDir dir(QString::fromStdString(folder), QString(), QDir::NoSort, QDir::Files);
     std::vector<std::string> names;
     for (const QString& name : dir.entryList()) {
         // The file list takes a link to anything as a file; only a regular file can be a tune.
-        if (platform::CheckRegularFile(dir.filePath(name)).ok()) {
+        if (name.endsWith(QLatin1String(".MID"), Qt::CaseInsensitive) &&
+            platform::CheckRegularFile(dir.filePath(name)).ok()) {
             names.push_back(name.toStdString());
         }
     }
