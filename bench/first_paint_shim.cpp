@@ -1,6 +1,7 @@
 // Preloaded into a Qt Widgets program (LD_PRELOAD) to measure its start without changing it.
-// At the first paint of a window it prints the wall-clock time, the peak resident memory, the
-// shared libraries mapped and whether FluidSynth is among them, and ends the program.
+// At the first paint of a window it prints the wall-clock time, the processor time, the peak
+// resident memory, the shared libraries mapped and whether FluidSynth is among them, and ends
+// the program.
 // With FIRST_PAINT_THEN_START=MS it waits MS milliseconds after that paint, prints the memory
 // then, triggers the window's Start item ("gsta") as F5 would and prints how long Start took.
 #include <QAction>
@@ -25,6 +26,15 @@ long PeakKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// Processor time of the whole program so far, user and system, in microseconds: unlike the
+// wall clock it does not grow when the machine is busy with other work.
+long long CpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
 }
 
 long ResidentKb() {
@@ -80,10 +90,11 @@ private:
         for (const std::string& name : libraries) {
             fluidsynth = fluidsynth || name.find("/libfluidsynth.so") != std::string::npos;
         }
-        std::printf("first-paint-ns %lld\nmaxrss-kb %ld\nlibraries %zu\nfluidsynth %d\n",
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                    PeakKb(), libraries.size(), fluidsynth ? 1 : 0);
+        std::printf(
+            "first-paint-ns %lld\ncpu-us %lld\nmaxrss-kb %ld\nlibraries %zu\nfluidsynth %d\n",
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+            CpuMicroseconds(), PeakKb(), libraries.size(), fluidsynth ? 1 : 0);
         std::fflush(stdout);
         const QByteArray then = qgetenv("FIRST_PAINT_THEN_START");
         if (then.isEmpty()) {

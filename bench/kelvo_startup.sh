@@ -1,8 +1,9 @@
 #!/bin/sh
-# Kelvo's start beside a bare Qt window: exec to the first painted window and peak memory, in
-# alternating runs with a fresh home each (medians, ranges, the ratio to the bare window), the
-# libraries mapped at that paint; then Start (F5) with music on in the real program, and the
-# first play with music on through the null sink.
+# Kelvo's start beside a bare Qt window: exec to the first painted window (wall clock, and the
+# processor time, steadier on a busy machine) and peak memory, in alternating runs with a fresh
+# home each (medians, ranges, the ratio to the bare window), the libraries mapped at that paint;
+# then Start (F5) with music on in the real program, and the first play with music on through
+# the null sink.
 # Usage: bench/kelvo_startup.sh [build folder] [pairs]   (defaults: build, 11; at least 7)
 # KELVO_BEFORE=/path/to/an/older/kelvo adds that program to every round, for a before-and-after
 # figure from the same run. Needs xvfb (xvfb-run).
@@ -60,11 +61,14 @@ print(f"== exec to first painted window, {pairs} alternating rounds: median (ran
 bare = samples["bare Qt window"]
 bare_ms = statistics.median(s["ms"] for s in bare)
 bare_kb = statistics.median(s["maxrss-kb"] for s in bare)
+bare_cpu = statistics.median(s["cpu-us"] for s in bare)
 for name, _ in programs:
     runs = samples[name]
     ms = statistics.median(s["ms"] for s in runs)
     kb = statistics.median(s["maxrss-kb"] for s in runs)
+    cpu = statistics.median(s["cpu-us"] for s in runs)
     print(f"{name:15s} {summary([s['ms'] for s in runs], 'ms')}  x{ms / bare_ms:4.2f}   "
+          f"processor {summary([s['cpu-us'] for s in runs], 'ms', 1e-3)}  x{cpu / bare_cpu:4.2f}   "
           f"peak {summary([s['maxrss-kb'] for s in runs], 'MiB', 1 / 1024)}  x{kb / bare_kb:4.2f}   "
           f"libraries {statistics.median(s['libraries'] for s in runs):3.0f}   "
           f"FluidSynth mapped in {sum(s['fluidsynth'] for s in runs)}/{len(runs)}")
