@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                 path, {soundFont, platform::FluidOutput::NullSink, &backend}));
         },
         [&] { backend.Prepare(soundFont, platform::fluid::kNullSink); });
-    KelvoMusic music(mci);
+    kelvo::KelvoMusic music(mci);
     if (music.OpenMidi(tune) != platform::kMciOk) {
         std::fprintf(stderr, "%s: cannot be opened\n", tune.c_str());
         return 1;

@@ -34,7 +34,7 @@ constexpr double kPausesMs = kRounds * kelvo::kRoundPause;
 void BM_LongestCascadeInTheWindow(benchmark::State& state) {
     QTemporaryDir folder;
     SilentMci mci;
-    KelvoMusic music(mci);
+    kelvo::KelvoMusic music(mci);
     platform::ClockMixedRandom random;
     kelvo::Form1Setup setup;
     setup.programFolder = folder.path();

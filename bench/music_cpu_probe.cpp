@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             platform::FluidSequencer::Open(path, {soundFont, output, &backend}));
     });
 
-    KelvoMusic music(mci);
+    kelvo::KelvoMusic music(mci);
     if (music.OpenMidi(midi) != platform::kMciOk) {
         std::fprintf(stderr, "%s: cannot be opened\n", midi.c_str());
         return 1;

@@ -24,7 +24,8 @@ namespace {
 // them ready instead of waiting for them; with music off nothing is loaded.
 class PrepareMusicOnceShown : public QObject {
 public:
-    PrepareMusicOnceShown(QWidget* window, KelvoMusic& music) : window_(window), music_(music) {
+    PrepareMusicOnceShown(QWidget* window, kelvo::KelvoMusic& music)
+        : window_(window), music_(music) {
         window_->installEventFilter(this);
     }
 
@@ -47,7 +48,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
-    KelvoMusic& music_;
+    kelvo::KelvoMusic& music_;
 };
 
 }  // namespace
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
 
     platform::ClockMixedRandom random;
     const std::unique_ptr<platform::Mci> mci = platform::CreateSystemMci();
-    KelvoMusic music(*mci);
+    kelvo::KelvoMusic music(*mci);
 
     kelvo::Form1Setup setup;
     // Without a folder of its own the game runs, but keeps no hi-score file anywhere.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace kelvo {
+
 KelvoMusic::KelvoMusic(platform::Mci& mci) : mci_(mci) {
     // Polling on a timer leaves the processor idle between looks; a piece that has run out
     // still starts again within one interval, which the player hears as at once.
@@ -72,3 +74,5 @@ std::vector<std::string> ListMidiFiles(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+}  // namespace kelvo

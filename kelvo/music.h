@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvo {
+
 // The music module. It outlives the main window, which is made afresh for every new game, so
 // the program owns it and hands it to each window. Its monitor is a timer of the interface
 // thread: make the module after the application object and end it before.
@@ -50,3 +52,5 @@ private:
 // followed; a FIFO, a device or a folder is left out), sorted by name so that the list is the
 // same on every run; an unreadable or missing folder gives an empty list.
 std::vector<std::string> ListMidiFiles(const std::string& folder);
+
+}  // namespace kelvo
