@@ -17,7 +17,7 @@ if [ "$pairs" -lt 7 ]; then
 fi
 if [ -z "${KELVO_BENCH_INSIDE:-}" ]; then
   cmake --build "$build" --target kelvo bare_window first_paint_shim kelvo_first_play_probe \
-    kelvo_tune_files kelvo_help_file >/dev/null
+    kelvo_tune_files kelvo_files >/dev/null
   KELVO_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$pairs"
 fi
 

@@ -7,11 +7,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 mode=${2:-xvfb}
 if [ "$mode" = xvfb ] && [ -z "${KELVO_BENCH_INSIDE:-}" ]; then
-  cmake --build "$build" --target kelvo_window_bench kelvo_tune_files kelvo_help_file >/dev/null
+  cmake --build "$build" --target kelvo_window_bench kelvo_tune_files kelvo_files >/dev/null
   KELVO_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" xvfb
 fi
 if [ "$mode" = offscreen ]; then
-  cmake --build "$build" --target kelvo_window_bench kelvo_tune_files kelvo_help_file >/dev/null
+  cmake --build "$build" --target kelvo_window_bench kelvo_tune_files kelvo_files >/dev/null
   export QT_QPA_PLATFORM=offscreen
 fi
 

@@ -1,12 +1,12 @@
 // Test failures reported to Qt Test.
-#include "testsupport/scripted_random.h"
+#include "testsupport/fail_test.h"
 
 #include <QTest>
 
 namespace testsupport {
 
-void FailTest(const std::string& message) {
-    QTest::qFail(message.c_str(), __FILE__, __LINE__);
+void FailTest(const std::string& message, std::source_location where) {
+    QTest::qFail(message.c_str(), where.file_name(), static_cast<int>(where.line()));
 }
 
 }  // namespace testsupport

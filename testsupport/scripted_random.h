@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/random.h"
+#include "testsupport/fail_test.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// Marks the running test as failed with message, under whichever framework the test program
-// was linked for (testsupport_gtest or testsupport_qtest).
-void FailTest(const std::string& message);
 
 class ScriptedRandom : public platform::RandomSource {
 public:

@@ -4,6 +4,7 @@
 #include "common/hi_s.h"
 #include "common/hiscore.h"
 #include "kelvo/music.h"
+#include "kelvo/tests/form1_fixture.h"
 #include "platform/forms/forms.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
@@ -38,50 +39,12 @@
 #endif
 
 using kelvo::Form1;
+using kelvo::testing::Grid;
+using kelvo::testing::kLongestChainBeforePress5;
+using kelvo::testing::kStartMusic;
+using testsupport::TopLevel;
 
 namespace {
-
-// Records the commands; answers the mode query with modeReply.
-class RecordingMci : public platform::Mci {
-public:
-    std::uint32_t SendString(std::string_view command, std::string* reply,
-                             std::size_t replyLength) override {
-        Q_UNUSED(replyLength);
-        if (reply != nullptr) {
-            ++queries;
-            *reply = modeReply;
-            return 0;
-        }
-        commands.emplace_back(command);
-        return 0;
-    }
-
-    std::vector<std::string> commands;  // all but the mode queries
-    std::string modeReply = "playing";
-    int queries = 0;
-};
-
-// Hands out scripted draws in order, then 0.5.
-class ScriptedRandom : public platform::RandomSource {
-public:
-    double Next() override {
-        if (draws.empty()) {
-            return 0.5;
-        }
-        const double r = draws.front();
-        draws.pop_front();
-        return r;
-    }
-    void SeedFromClock() override { ++seeds; }
-
-    // The draw that deals the digit d.
-    static double Deal(int d) { return (d - 1 + 0.5) / 9.0; }
-
-    std::deque<double> draws;
-    int seeds = 0;
-};
-
-using Grid = std::array<int, 9>;  // cells 1..9
 
 #ifdef __linux__
 // What befell one file of a folder since the watch began or was last asked.
@@ -121,11 +84,9 @@ private:
 };
 #endif
 
-const std::vector<std::string> kStartMusic = {"STOP MIDIFILE ", "PLAY MIDIFILE FROM 0"};
-
 }  // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public QObject, protected kelvo::testing::Form1Fixture {
     Q_OBJECT
 
 private slots:
@@ -165,133 +126,14 @@ private slots:
     void closeDuringACascadeWaitsUntilItEnds();
     void everyPauseHoldsTheRoundFullyPainted();
     void overflowShowsTheRunTimeErrorAndEnds();
-
-private:
-    Form1* Load();
-    QPushButton* Cell(int k) const;
-    QString Caption(const char* name) const;
-    QAction* Item(const char* name) const;
-    Grid Shown() const;
-    void SetCells(const Grid& grid);
-    void StoreSetting(const QString& key, const QString& value);
-    QString StoredSetting(const QString& key) const;
-    void PutTune(const QString& name);
-    // Start with the digits 1..9 dealt (no rule holds on them).
-    void StartWithCounting();
-    QWidget* Dialog(const char* name) const;
-
-    std::unique_ptr<QTemporaryDir> programDir_;
-    std::unique_ptr<QTemporaryDir> settingsDir_;
-    std::unique_ptr<RecordingMci> mci_;
-    std::unique_ptr<KelvoMusic> music_;
-    ScriptedRandom random_;
-    QPointer<Form1> form_;
-    int endProgramCalls_ = 0;
-    QStringList messages_;
 };
 
 void Form1Test::init() {
-    programDir_ = std::make_unique<QTemporaryDir>();
-    settingsDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(programDir_->isValid() && settingsDir_->isValid());
-    mci_ = std::make_unique<RecordingMci>();
-    music_ = std::make_unique<KelvoMusic>(*mci_);
-    random_ = ScriptedRandom();
-    endProgramCalls_ = 0;
-    messages_.clear();
-    platform::forms::SetEndProgramHandler([this] { ++endProgramCalls_; });
-    platform::forms::SetMessageBoxHandler(
-        [this](QWidget*, const QString& text, const QString&) { messages_ << text; });
+    InitForm1Test();
 }
 
 void Form1Test::cleanup() {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->parentWidget() == nullptr) {
-            windows << window;
-        }
-    }
-    for (const QPointer<QWidget>& window : windows) {
-        delete window.data();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    music_.reset();
-    mci_.reset();
-    platform::forms::SetEndProgramHandler({});
-    platform::forms::SetMessageBoxHandler({});
-}
-
-Form1* Form1Test::Load() {
-    kelvo::Form1Setup setup;
-    setup.programFolder = programDir_->path();
-    setup.settings = platform::SettingsStore(settingsDir_->path());
-    setup.music = music_.get();
-    setup.random = &random_;
-    form_ = Form1::Load(setup);
-    form_->activateWindow();
-    if (!QTest::qWaitForWindowActive(form_)) {
-        qWarning("the main window did not become active");
-    }
-    return form_;
-}
-
-QPushButton* Form1Test::Cell(int k) const {
-    return form_->findChild<QPushButton*>(QStringLiteral("Command1(%1)").arg(k));
-}
-
-QString Form1Test::Caption(const char* name) const {
-    auto* label = form_->findChild<QLabel*>(name);
-    return label != nullptr ? label->text() : QStringLiteral("<no %1>").arg(name);
-}
-
-QAction* Form1Test::Item(const char* name) const {
-    return form_->findChild<QAction*>(name);
-}
-
-Grid Form1Test::Shown() const {
-    Grid grid{};
-    for (int k = 1; k <= 9; ++k) {
-        grid[k - 1] = Cell(k)->text().toInt();
-    }
-    return grid;
-}
-
-void Form1Test::SetCells(const Grid& grid) {
-    for (int k = 1; k <= 9; ++k) {
-        form_->game().cells[k] = static_cast<std::int16_t>(grid[k - 1]);
-    }
-}
-
-void Form1Test::StoreSetting(const QString& key, const QString& value) {
-    QSettings(settingsDir_->path() + "/VARN/KELVO.conf", QSettings::IniFormat).setValue(key, value);
-}
-
-QString Form1Test::StoredSetting(const QString& key) const {
-    return QSettings(settingsDir_->path() + "/VARN/KELVO.conf", QSettings::IniFormat)
-        .value(key, "<absent>")
-        .toString();
-}
-
-void Form1Test::PutTune(const QString& name) {
-    QFile file(programDir_->filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
-void Form1Test::StartWithCounting() {
-    for (int d = 1; d <= 9; ++d) {
-        random_.draws.push_back(ScriptedRandom::Deal(d));
-    }
-    form_->Start();
-    QCOMPARE(Shown(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-}
-
-QWidget* Form1Test::Dialog(const char* name) const {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    CleanupForm1Test();
 }
 
 void Form1Test::loadShowsTheDesignStateAndOpensATune() {
@@ -299,7 +141,7 @@ void Form1Test::loadShowsTheDesignStateAndOpensATune() {
     PutTune("a.MID");
     PutTune("c.Mid");
     PutTune("notes.txt");
-    random_.draws = {0.5};  // the second of three
+    random_->Script({0.5});  // the second of three
     Load();
 
     for (int k = 1; k <= 9; ++k) {
@@ -313,14 +155,14 @@ void Form1Test::loadShowsTheDesignStateAndOpensATune() {
     QCOMPARE(form_->windowTitle(), "Kelvo");
     QVERIFY(!form_->windowIcon().isNull());
     QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form_->helpFilePath(), programDir_->filePath("KELVO.HLP"));
-    QCOMPARE(random_.seeds, 1);
+    QCOMPARE(form_->helpFilePath(), programFile("KELVO.HLP"));
+    QCOMPARE(random_->seeds(), 1);
 
     auto* list = form_->findChild<QListWidget*>("File1");
     QVERIFY(list != nullptr && !list->isVisible());
     QCOMPARE(list->count(), 3);
-    const std::string chosen = programDir_->filePath("b.mid").toStdString();
-    QCOMPARE(mci_->commands,
+    const std::string chosen = programFile("b.mid").toStdString();
+    QCOMPARE(mci_->Commands(),
              (std::vector<std::string>{"stop midifile ", "close midifile",
                                        "open \"" + chosen + "\" type sequencer alias midifile"}));
     QVERIFY(!music_->MonitorRunning());
@@ -335,12 +177,12 @@ void Form1Test::loadWithoutTunesGreysTheMusicItem() {
     Load();
     QVERIFY(!Item("mmus")->isEnabled());
     QVERIFY(Item("mmus")->isChecked());
-    QVERIFY(mci_->commands.empty());
-    QCOMPARE(random_.seeds, 1);
+    QVERIFY(mci_->Commands().empty());
+    QCOMPARE(random_->seeds(), 1);
 
     // The stored tick still plays at Start, into a device that was never opened.
     StartWithCounting();
-    QCOMPARE(mci_->commands, kStartMusic);
+    QCOMPARE(mci_->Commands(), kStartMusic);
 }
 
 void Form1Test::tunesAreListedInTheProgramFolderNotTheCurrentOne() {
@@ -353,7 +195,7 @@ void Form1Test::tunesAreListedInTheProgramFolderNotTheCurrentOne() {
     Load();
     QDir::setCurrent(before);
     QVERIFY(!Item("mmus")->isEnabled());
-    QVERIFY(mci_->commands.empty());
+    QVERIFY(mci_->Commands().empty());
 }
 
 void Form1Test::controlsStandAtTheirPlaces_data() {
@@ -455,9 +297,7 @@ void Form1Test::startDealsTheGrid_data() {
 void Form1Test::startDealsTheGrid() {
     QFETCH(QString, way);
     Load();
-    for (int d = 1; d <= 9; ++d) {
-        random_.draws.push_back(ScriptedRandom::Deal(d));
-    }
+    ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     if (way == "F5") {
         QTest::keyClick(form_, Qt::Key_F5);
     } else if (way == "0") {
@@ -477,7 +317,7 @@ void Form1Test::startDealsTheGrid() {
     QVERIFY(form_->kizami()->isActive());
     QCOMPARE(form_->kizami()->interval(), 1000);
     QVERIFY(!Item("easy")->isEnabled());
-    QCOMPARE(random_.seeds, 2);  // at load and at the deal
+    QCOMPARE(random_->seeds(), 2);  // at load and at the deal
 }
 
 void Form1Test::pressesByClickAndByDigitKeyWhicheverButtonHasTheFocus() {
@@ -511,9 +351,7 @@ void Form1Test::keyZeroOnAFocusedGridButtonDoesNothing() {
 
     // With the focus off the grid, 0 starts a new game.
     Cell(5)->clearFocus();
-    for (int d = 1; d <= 9; ++d) {
-        random_.draws.push_back(ScriptedRandom::Deal(d));
-    }
+    ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     QTest::keyClick(form_, Qt::Key_0);
     QCOMPARE(form_->game().moves, 0);
     QCOMPARE(Shown(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -577,7 +415,7 @@ void Form1Test::countdownRunsToZeroAndEndsTheGame() {
     QCOMPARE(Caption("Label6"), "0");
     QVERIFY(!form_->isEnabled());
     QVERIFY(!form_->kizami()->isActive());
-    QVERIFY(Dialog("GMEND") != nullptr);
+    QVERIFY(TopLevel("GMEND") != nullptr);
     QVERIFY(form_->gameOverDialog() != nullptr);
 }
 
@@ -597,7 +435,7 @@ void Form1Test::easyStartsFromZerosWithoutCountdownAndLocksTheItem() {
     // back, still ticked.
     form_->game().pressesLeft = 1;
     QTest::mouseClick(Cell(5), Qt::LeftButton);
-    QWidget* dialog = Dialog("GMEND");
+    QWidget* dialog = TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
     QPushButton* newGame = dialog->findChild<QPushButton*>("Command2");
     QVERIFY(newGame->isVisible());
@@ -605,7 +443,7 @@ void Form1Test::easyStartsFromZerosWithoutCountdownAndLocksTheItem() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form_.isNull());
     QCOMPARE(StoredSetting("easy"), "True");
-    auto* fresh = qobject_cast<Form1*>(Dialog("Form1"));
+    auto* fresh = qobject_cast<Form1*>(TopLevel("Form1"));
     QVERIFY(fresh != nullptr);
     form_ = fresh;
     QVERIFY(Item("easy")->isEnabled());
@@ -652,59 +490,63 @@ void Form1Test::scoreLabelHidesAndShowsOnDoubleClick() {
 
 void Form1Test::musicCommandsForStartTogglesAndUnload() {
     PutTune("tune.mid");
+    random_->Script({0.0});  // Load picks the only tune
     Load();
-    mci_->commands.clear();
+    mci_->Clear();
     StartWithCounting();
-    QCOMPARE(mci_->commands, kStartMusic);
+    QCOMPARE(mci_->Commands(), kStartMusic);
     QVERIFY(music_->MonitorRunning());
 
-    mci_->commands.clear();
+    mci_->Clear();
     QTest::keyClick(form_, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(!Item("mmus")->isChecked());
-    QCOMPARE(mci_->commands, std::vector<std::string>{"stop midifile "});
+    QCOMPARE(mci_->Commands(), std::vector<std::string>{"stop midifile "});
     QCOMPARE(music_->MidiRepeat, 0);
 
-    mci_->commands.clear();
+    mci_->Clear();
     Item("mmus")->trigger();
     QVERIFY(Item("mmus")->isChecked());
-    QCOMPARE(mci_->commands, kStartMusic);
+    QCOMPARE(mci_->Commands(), kStartMusic);
     QCOMPARE(music_->MidiRepeat, 1);
 
-    mci_->commands.clear();
+    mci_->Clear();
     form_->close();
-    QCOMPARE(mci_->commands, std::vector<std::string>{"stop midifile "});
+    QCOMPARE(mci_->Commands(), std::vector<std::string>{"stop midifile "});
 }
 
 void Form1Test::startWithMusicOffSendsNothing() {
     PutTune("tune.mid");
+    random_->Script({0.0});  // Load picks the only tune
     StoreSetting("MUSIC", "False");
     Load();
     QVERIFY(!Item("mmus")->isChecked());
-    mci_->commands.clear();
+    mci_->Clear();
     StartWithCounting();
-    QVERIFY(mci_->commands.empty());
+    QVERIFY(mci_->Commands().empty());
     QVERIFY(!music_->MonitorRunning());
 }
 
 void Form1Test::monitorReplaysAPieceThatHasStopped() {
     PutTune("tune.mid");
+    random_->Script({0.0});  // Load picks the only tune
     Load();
     StartWithCounting();
-    mci_->commands.clear();
+    mci_->Clear();
     mci_->modeReply = "stopped";
-    QVERIFY(QTest::qWaitFor([this] { return !mci_->commands.empty(); }));
-    QCOMPARE(mci_->commands.front(), "PLAY MIDIFILE FROM 0");
+    QVERIFY(QTest::qWaitFor([this] { return !mci_->Commands().empty(); }));
+    QCOMPARE(mci_->Commands().front(), "PLAY MIDIFILE FROM 0");
 
     // With music switched off a stopped piece stays stopped.
     Item("mmus")->trigger();
-    mci_->commands.clear();
-    const int queries = mci_->queries;
-    QVERIFY(QTest::qWaitFor([&] { return mci_->queries > queries + 2; }));
-    QVERIFY(mci_->commands.empty());
+    mci_->Clear();
+    const int queries = mci_->Queries();
+    QVERIFY(QTest::qWaitFor([&] { return mci_->Queries() > queries + 2; }));
+    QVERIFY(mci_->Commands().empty());
 }
 
 void Form1Test::settingsAreReadAtLoadAndWrittenAtUnload() {
     PutTune("tune.mid");
+    random_->Script({0.0});  // Load picks the only tune
     StoreSetting("Wait", "True");
     StoreSetting("MUSIC", "False");
     StoreSetting("easy", "true");
@@ -725,7 +567,7 @@ void Form1Test::settingsAreReadAtLoadAndWrittenAtUnload() {
     QCOMPARE(StoredSetting("MUSIC"), "True");
     QCOMPARE(StoredSetting("easy"), "False");
 
-    QFile file(settingsDir_->path() + "/VARN/KELVO.conf");
+    QFile file(SettingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY2(bytes.contains("Wait=False\n") && bytes.contains("MUSIC=True\n") &&
@@ -750,8 +592,7 @@ void Form1Test::badStoredValuesGiveTheDefaults() {
 void Form1Test::titleBarCloseStoresTheSettings() {
     Load();
     Item("mwai")->trigger();
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        form_->windowHandle());
+    testsupport::ClickCloseBox(form_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form_.isNull());
     QCOMPARE(StoredSetting("Wait"), "True");
@@ -764,9 +605,10 @@ void Form1Test::titleBarCloseStoresTheSettings() {
 void Form1Test::settingsFileIsReadOnceAtLoadAndWrittenOnceAtUnload() {
 #ifdef __linux__
     PutTune("tune.mid");
+    random_->Script({0.0});  // Load picks the only tune
     StoreSetting("Wait", "True");
     StoreSetting("player", "someone");
-    FileWatch watch(settingsDir_->path() + "/VARN");
+    FileWatch watch(settingsFolder() + "/VARN");
     Load();
     FileWatch::Counts load = watch.Take("KELVO.conf");
     QCOMPARE(load.opens, 1);
@@ -789,18 +631,19 @@ void Form1Test::settingsFileIsReadOnceAtLoadAndWrittenOnceAtUnload() {
 
 void Form1Test::lastPressLeadsToNameEntryHiScoresAndNewGame() {
     PutTune("tune.mid");
+    random_->Script({0.0});  // Load picks the only tune
     Load();
     StartWithCounting();
     Item("mwai")->trigger();
     QTest::mouseClick(Cell(5), Qt::LeftButton);  // 1 3 3 / 5 7 7 / 7 9 9: nothing scores
     form_->game().pressesLeft = 1;
     form_->game().score = 120;
-    mci_->commands.clear();
+    mci_->Clear();
     QTest::mouseClick(Cell(1), Qt::LeftButton);  // 3 4 3 / 6 7 7 / 7 9 9: nothing scores
 
     QVERIFY(!form_->isEnabled());
     QVERIFY(!form_->kizami()->isActive());
-    QWidget* dialog = Dialog("GMEND");
+    QWidget* dialog = TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), "119");
     QCOMPARE(form_->game().score, 119);  // Wait costs a point in the running game
@@ -808,7 +651,7 @@ void Form1Test::lastPressLeadsToNameEntryHiScoresAndNewGame() {
     QVERIFY(name->isVisible());
     // A second game-over call only brings the same dialog to the front.
     form_->GameOver();
-    QCOMPARE(Dialog("GMEND"), dialog);
+    QCOMPARE(TopLevel("GMEND"), dialog);
 
     QTest::keyClicks(name, "Ann");
     QTest::keyClick(name, Qt::Key_Return);
@@ -817,33 +660,34 @@ void Form1Test::lastPressLeadsToNameEntryHiScoresAndNewGame() {
     scorekeep::HiScoreTable expected;
     expected.InsertEntry(rules, 119, 2, "Ann");
     expected.StampTable(rules);
-    QFile stored(programDir_->filePath("kelvo.DAT"));
+    QFile stored(programFile("kelvo.DAT"));
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll().toStdString(), scorekeep::EncodeRecord(rules, expected));
 
-    QWidget* scores = Dialog("HI_S");
+    QWidget* scores = TopLevel("HI_S");
     QVERIFY(scores != nullptr);
     QCOMPARE(scores->findChild<QLabel*>("Label2")->text(), "Ann");
     QCOMPARE(scores->findChild<QLabel*>("Label1")->text(), "119");
     QCOMPARE(scores->findChild<QLabel*>("Label3")->text(), "2手");
 
+    random_->Script({0.0});  // the fresh window picks the tune again
     QPushButton* newGame = dialog->findChild<QPushButton*>("Command2");
     QVERIFY(newGame->isVisible());
     QTest::mouseClick(newGame, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form_.isNull());
-    QVERIFY(Dialog("GMEND") == nullptr);
+    QVERIFY(TopLevel("GMEND") == nullptr);
     QCOMPARE(StoredSetting("Wait"), "True");
     // Unload stops the music; the fresh window opens the tune again.
-    QCOMPARE(mci_->commands.front(), "stop midifile ");
-    QCOMPARE(mci_->commands.size(), std::size_t{4});
-    form_ = qobject_cast<Form1*>(Dialog("Form1"));
+    QCOMPARE(mci_->Commands().front(), "stop midifile ");
+    QCOMPARE(mci_->Commands().size(), std::size_t{4});
+    form_ = qobject_cast<Form1*>(TopLevel("Form1"));
     QVERIFY(form_ != nullptr);
     QVERIFY(form_->isEnabled());
     QCOMPARE(Caption("Label2"), "3");
     QCOMPARE(form_->game().score, 0);
     QVERIFY(Item("mwai")->isChecked());
-    QVERIFY(Dialog("HI_S") != nullptr);
+    QVERIFY(TopLevel("HI_S") != nullptr);
 }
 
 void Form1Test::endButtonClosesTheWindowAndTheDialog() {
@@ -851,53 +695,49 @@ void Form1Test::endButtonClosesTheWindowAndTheDialog() {
     StartWithCounting();
     form_->game().pressesLeft = 1;
     QTest::mouseClick(Cell(5), Qt::LeftButton);
-    QWidget* dialog = Dialog("GMEND");
+    QWidget* dialog = TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
     // The disabled window's own close box is input like any other: it does nothing.
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        form_->windowHandle());
+    testsupport::ClickCloseBox(form_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form_ != nullptr && form_->isVisible());
     QCOMPARE(StoredSetting("MUSIC"), "<absent>");
-    QCOMPARE(Dialog("GMEND"), dialog);
+    QCOMPARE(TopLevel("GMEND"), dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form_.isNull());
-    QVERIFY(Dialog("GMEND") == nullptr);
-    QVERIFY(Dialog("Form1") == nullptr);
+    QVERIFY(TopLevel("GMEND") == nullptr);
+    QVERIFY(TopLevel("Form1") == nullptr);
     QCOMPARE(StoredSetting("MUSIC"), "True");
-    QCOMPARE(endProgramCalls_, 0);
+    QCOMPARE(endProgramCalls(), 0);
 }
 
 void Form1Test::hiScoreMenuOpensTheDialogBesideTheGame() {
     Load();
     QTest::keyClick(form_, Qt::Key_H, Qt::ControlModifier);
-    QWidget* scores = Dialog("HI_S");
+    QWidget* scores = TopLevel("HI_S");
     QVERIFY(scores != nullptr);
     QCOMPARE(scores->findChild<QLabel*>("Label3")->text(), "0手");
     QVERIFY(form_->isEnabled());
+    ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     Item("gsta")->trigger();
     QVERIFY(Cell(5)->isEnabled());
     Item("HS")->trigger();
-    QCOMPARE(Dialog("HI_S"), scores);
+    QCOMPARE(TopLevel("HI_S"), scores);
 }
 
 void Form1Test::endMenuClosesTheHiScoresAndEndsTheProgram() {
     Load();
     Item("HS")->trigger();
-    QVERIFY(Dialog("HI_S") != nullptr);
+    QVERIFY(TopLevel("HI_S") != nullptr);
     Item("mwai")->trigger();
     QTest::keyClick(form_, Qt::Key_E, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(scorekeep::HI_S::Instance(scorekeep::Game::Kelvo) == nullptr);
     QVERIFY(form_.isNull());
     QCOMPARE(StoredSetting("Wait"), "True");
-    QCOMPARE(endProgramCalls_, 1);
+    QCOMPARE(endProgramCalls(), 1);
 }
-
-// Pressing 5 on this grid leads to the grid 0 0 9 6 4 6 0 3 3, which sets off the longest chain
-// there is: fourteen rounds.
-const Grid kLongestChainBeforePress5 = {0, 9, 9, 5, 2, 5, 0, 2, 3};
 
 void Form1Test::inputDuringACascadeWaitsUntilItEnds() {
     Load();
@@ -1004,24 +844,10 @@ void Form1Test::overflowShowsTheRunTimeErrorAndEnds() {
     form_->game().score = INT_MAX - 10;
     SetCells({4, 3, 2, 1, 1, 0, 1, 0, 0});
     QTest::mouseClick(Cell(9), Qt::LeftButton);
-    QCOMPARE(messages_,
+    QCOMPARE(messages(),
              QStringList{QString::fromUtf8("実行時エラー '6':\n\nオーバーフローしました。")});
-    QCOMPARE(endProgramCalls_, 1);
+    QCOMPARE(endProgramCalls(), 1);
 }
 
-int main(int argc, char** argv) {
-    // Nothing of the tests may reach the real home: the settings store and the dialogs are
-    // pointed at temporary folders, and home itself is one too.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    platform::forms::InstallFontSubstitutes();
-    Form1Test test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+VARN_WINDOW_TEST_MAIN(Form1Test)
 #include "form1_test.moc"

@@ -20,6 +20,8 @@
 namespace {
 
 const QString kHelpName = QStringLiteral("KELVO.HLP");
+// The copy the build put beside the program.
+const QString kHelpBesideProgram = QStringLiteral(VARN_PROGRAM_DIR "/KELVO.HLP");
 
 // One rule picture: the cells lit in one colour, and the digits they show.
 struct Picture {
@@ -110,7 +112,7 @@ QWidget* KelvoHelpTest::OpenHelp() {
 }
 
 void KelvoHelpTest::copyBesideTheProgramIsCurrent() {
-    QFile copy(QStringLiteral(KELVO_HELP_FILE));
+    QFile copy(kHelpBesideProgram);
     QFile source(QStringLiteral(KELVO_HELP_SOURCE));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(source.open(QIODevice::ReadOnly));
@@ -118,8 +120,7 @@ void KelvoHelpTest::copyBesideTheProgramIsCurrent() {
 }
 
 void KelvoHelpTest::opensOnTheContentsPage() {
-    QVERIFY(QFile::copy(QStringLiteral(KELVO_HELP_FILE),
-                        QDir(programFolder_->path()).filePath(kHelpName)));
+    QVERIFY(QFile::copy(kHelpBesideProgram, QDir(programFolder_->path()).filePath(kHelpName)));
     QWidget* viewer = OpenHelp();
     QVERIFY(viewer != nullptr);
     auto* text = viewer->findChild<QTextBrowser*>(platform::kHelpTextName);
@@ -131,8 +132,7 @@ void KelvoHelpTest::opensOnTheContentsPage() {
 }
 
 void KelvoHelpTest::showsEachOfTheEighteenRules() {
-    QVERIFY(QFile::copy(QStringLiteral(KELVO_HELP_FILE),
-                        QDir(programFolder_->path()).filePath(kHelpName)));
+    QVERIFY(QFile::copy(kHelpBesideProgram, QDir(programFolder_->path()).filePath(kHelpName)));
     QWidget* viewer = OpenHelp();
     QVERIFY(viewer != nullptr);
     std::vector<Picture> pictures;
@@ -165,8 +165,7 @@ void KelvoHelpTest::showsEachOfTheEighteenRules() {
 }
 
 void KelvoHelpTest::everyLinkInsideTheDocumentHasItsPlace() {
-    QVERIFY(QFile::copy(QStringLiteral(KELVO_HELP_FILE),
-                        QDir(programFolder_->path()).filePath(kHelpName)));
+    QVERIFY(QFile::copy(kHelpBesideProgram, QDir(programFolder_->path()).filePath(kHelpName)));
     QWidget* viewer = OpenHelp();
     QVERIFY(viewer != nullptr);
     const QTextDocument* document =

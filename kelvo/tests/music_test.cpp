@@ -1,10 +1,10 @@
 // The music module against a recording MCI: the commands it sends, the replay monitor, the tunes'
 // file list.
 #include "kelvo/music.h"
+#include "testsupport/recording_mci.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,57 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <chrono>
 #include <vector>
 
 namespace {
 
-struct Sent {
-    std::string command;
-    bool withReply = false;
-    std::string replyGiven;  // the buffer as the module handed it in
-    std::size_t replyLength = 0;
-    qint64 atMs = 0;
-};
-
-// Records every command; answers the mode query with modeReply (nothing when empty, as a
-// failed query does) and every command with its status from statuses, else 0.
-class RecordingMci : public platform::Mci {
-public:
-    std::uint32_t SendString(std::string_view command, std::string* reply,
-                             std::size_t replyLength) override {
-        Sent sent{std::string(command), reply != nullptr, reply ? *reply : "", replyLength,
-                  clock.elapsed()};
-        log.push_back(sent);
-        const auto status = statuses.find(sent.command);
-        if (reply != nullptr && !modeReply.empty()) {
-            *reply = modeReply;
-        }
-        return status == statuses.end() ? 0 : status->second;
-    }
-
-    std::vector<std::string> Commands() const {
-        std::vector<std::string> out;
-        for (const Sent& sent : log) {
-            out.push_back(sent.command);
-        }
-        return out;
-    }
-    int Count(const std::string& command) const {
-        int n = 0;
-        for (const Sent& sent : log) {
-            n += sent.command == command ? 1 : 0;
-        }
-        return n;
-    }
-
-    std::vector<Sent> log;
-    std::map<std::string, std::uint32_t> statuses;
-    std::string modeReply;
-    QElapsedTimer clock;
-
-    RecordingMci() { clock.start(); }
-};
+using kelvo::KelvoMusic;
+using kelvo::ListMidiFiles;
+using testsupport::RecordingMci;
+using Sent = RecordingMci::Sent;
 
 void RunEventsFor(int ms) {
     QEventLoop loop;
@@ -90,12 +48,12 @@ TEST_F(KelvoMusicTest, OpenStopsAndClosesThenOpensTheQuotedPath) {
          "open \"/my games/alias x/type.MID\" type sequencer alias midifile"},
     };
     for (const auto& c : cases) {
-        mci.log.clear();
+        mci.Clear();
         mci.statuses = {{c.open, 263}};
         EXPECT_EQ(music.OpenMidi(c.path), 263u) << c.path;
         EXPECT_EQ(mci.Commands(),
                   (std::vector<std::string>{"stop midifile ", "close midifile", c.open}));
-        for (const Sent& sent : mci.log) {
+        for (const Sent& sent : mci.log()) {
             EXPECT_FALSE(sent.withReply);
             EXPECT_EQ(sent.replyLength, 0u);
         }
@@ -104,7 +62,7 @@ TEST_F(KelvoMusicTest, OpenStopsAndClosesThenOpensTheQuotedPath) {
 
 TEST_F(KelvoMusicTest, EmptyPathSendsNothingAndSucceeds) {
     EXPECT_EQ(music.OpenMidi(""), 0u);
-    EXPECT_TRUE(mci.log.empty());
+    EXPECT_TRUE(mci.log().empty());
 }
 
 TEST_F(KelvoMusicTest, PathWithAQuoteIsNeverPutIntoAnOpenCommand) {
@@ -124,7 +82,7 @@ TEST_F(KelvoMusicTest, PlayRestartsFromTheBeginningAndTurnsReplayOn) {
 
 TEST_F(KelvoMusicTest, StopTurnsReplayOffAndLeavesTheMonitorRunning) {
     music.PlayMidi();
-    mci.log.clear();
+    mci.Clear();
     mci.statuses = {{"stop midifile ", 9}};
     EXPECT_EQ(music.StopMidi(), 9u);
     EXPECT_EQ(mci.Commands(), std::vector<std::string>{"stop midifile "});
@@ -136,17 +94,17 @@ TEST_F(KelvoMusicTest, MonitorReplaysAPieceThatHasRunOutWhileMusicIsOn) {
     for (const std::string reply : {"stopped", "STOPPED", "Stopped and more"}) {
         mci.modeReply = reply;
         music.PlayMidi();
-        mci.log.clear();
+        mci.Clear();
         RunEventsFor(KelvoMusic::kMonitorIntervalMs * 3 + 40);
         ASSERT_GE(mci.Count(kQuery), 2) << reply;
         EXPECT_EQ(mci.Count(kReplay), mci.Count(kQuery)) << reply;
-        for (std::size_t i = 0; i < mci.log.size(); ++i) {
-            if (mci.log[i].command == kQuery) {
-                EXPECT_TRUE(mci.log[i].withReply);
-                EXPECT_EQ(mci.log[i].replyGiven, std::string(16, ' '));
-                EXPECT_EQ(mci.log[i].replyLength, 15u);
-                ASSERT_LT(i + 1, mci.log.size());
-                EXPECT_EQ(mci.log[i + 1].command, kReplay);
+        for (std::size_t i = 0; i < mci.log().size(); ++i) {
+            if (mci.log()[i].command == kQuery) {
+                EXPECT_TRUE(mci.log()[i].withReply);
+                EXPECT_EQ(mci.log()[i].replyGiven, std::string(16, ' '));
+                EXPECT_EQ(mci.log()[i].replyLength, 15u);
+                ASSERT_LT(i + 1, mci.log().size());
+                EXPECT_EQ(mci.log()[i + 1].command, kReplay);
             }
         }
     }
@@ -166,10 +124,10 @@ TEST_F(KelvoMusicTest, MonitorSendsNothingButQueriesUnlessARunOutPieceShouldRepe
         if (c.stopFirst) {
             music.StopMidi();
         }
-        mci.log.clear();
+        mci.Clear();
         RunEventsFor(KelvoMusic::kMonitorIntervalMs * 3 + 40);
         EXPECT_GE(mci.Count(kQuery), 2) << c.reply;
-        EXPECT_EQ(mci.Count(kQuery), static_cast<int>(mci.log.size())) << c.reply;
+        EXPECT_EQ(mci.Count(kQuery), static_cast<int>(mci.log().size())) << c.reply;
     }
 }
 
@@ -180,18 +138,19 @@ TEST_F(KelvoMusicTest, ManyPlaysShareOneMonitor) {
         music.StopMidi();
         music.PlayMidi();
     }
-    mci.log.clear();
+    mci.Clear();
     RunEventsFor(KelvoMusic::kMonitorIntervalMs * 5);
-    std::vector<qint64> queries;
-    for (const Sent& sent : mci.log) {
+    std::vector<RecordingMci::Clock::duration> queries;
+    for (const Sent& sent : mci.log()) {
         if (sent.command == kQuery) {
-            queries.push_back(sent.atMs);
+            queries.push_back(sent.at);
         }
     }
     ASSERT_GE(queries.size(), 2u);
     EXPECT_LE(queries.size(), 6u);
     for (std::size_t i = 1; i < queries.size(); ++i) {
-        EXPECT_GE(queries[i] - queries[i - 1], KelvoMusic::kMonitorIntervalMs / 2);
+        EXPECT_GE(queries[i] - queries[i - 1],
+                  std::chrono::milliseconds(KelvoMusic::kMonitorIntervalMs / 2));
     }
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 using kelvo::Form1;
+using kelvo::KelvoMusic;
 
 namespace {
 

@@ -2,27 +2,20 @@
 #include "kelvo/tunes/tune.h"
 
 #include "platform/mci/fluid_sequencer.h"
+#include "testsupport/file_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace tunes {
 namespace {
+
+using testsupport::ReadFileBytes;
 
 Tune Parse(const std::string& text) {
     std::string error;
     std::optional<Tune> tune = ParseTune(text, &error);
     EXPECT_TRUE(tune.has_value()) << error;
     return tune.value_or(Tune{});
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(ParseTune, ReadsPitchesLengthsChordsRestsAndAccents) {
@@ -132,7 +125,8 @@ TEST(MidiFileBytes, WritesATempoTrackAndOneTrackPerPartEndingTogether) {
 class ShippedTune : public testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedTune, IsAShortLoopWithMelodyBassAndDrums) {
-    const Tune tune = Parse(ReadFile(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
+    const Tune tune =
+        Parse(ReadFileBytes(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
     EXPECT_GE(TuneSeconds(tune), 30.0);
     EXPECT_LE(TuneSeconds(tune), 90.0);
     EXPECT_GE(tune.tracks.size(), 3u);
@@ -142,13 +136,14 @@ TEST_P(ShippedTune, IsAShortLoopWithMelodyBassAndDrums) {
         drums = drums || track.channel == 9;
     }
     EXPECT_TRUE(drums);
-    EXPECT_EQ(ReadFile(std::string(KELVO_PROGRAM_DIR "/") + GetParam() + ".MID"),
+    EXPECT_EQ(ReadFileBytes(std::string(KELVO_PROGRAM_DIR "/") + GetParam() + ".MID"),
               MidiFileBytes(tune));
 }
 
 TEST_P(ShippedTune, SoundsForItsWholeLengthAndThenReadsStopped) {
     const std::string midi = std::string(KELVO_PROGRAM_DIR "/") + GetParam() + ".MID";
-    const Tune tune = Parse(ReadFile(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
+    const Tune tune =
+        Parse(ReadFileBytes(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
     platform::FluidBackend backend({QStringLiteral(VARN_FLUID_MODULE)});
     auto sequencer = platform::FluidSequencer::Open(
         midi, {"/usr/share/sounds/sf2/TimGM6mb.sf2", platform::FluidOutput::ByHand, &backend});

@@ -124,15 +124,16 @@ TEST_F(KelvoStart, EasyStartShowsZerosAndLabelsOnly) {
 
     EXPECT_EQ(GetGrid(), Grid{});
     EXPECT_EQ(view.calls, Seq({{"ShowPressesLeft(3)", "ShowScore(0)"}, ShowCells({})}));
-    EXPECT_TRUE(random.log.empty());
+    EXPECT_TRUE(random.log().empty());
 }
 
 TEST_F(KelvoStart, NormalStartSeedsThenDealsOneToNineInCellOrder) {
-    random.draws = {0.0, 0.15, 0.25, 0.35, 0.5, 0.6, 0.7, 0.85, 0.9999};
+    random.Script({0.0, 0.15, 0.25, 0.35, 0.5, 0.6, 0.7, 0.85, 0.9999});
     game.StartGame();
 
-    EXPECT_EQ(random.log, (std::vector<std::string>{"SeedFromClock", "Next", "Next", "Next", "Next",
-                                                    "Next", "Next", "Next", "Next", "Next"}));
+    EXPECT_EQ(random.log(),
+              (std::vector<std::string>{"SeedFromClock", "Next", "Next", "Next", "Next", "Next",
+                                        "Next", "Next", "Next", "Next"}));
     EXPECT_EQ(GetGrid(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(view.calls, Seq({{"ShowPressesLeft(3)", "ShowScore(0)"},
                                ShowCells({1, 2, 3, 4, 5, 6, 7, 8, 9})}));
@@ -142,7 +143,7 @@ TEST_F(KelvoStart, NormalStartSeedsThenDealsOneToNineInCellOrder) {
 
 TEST_F(KelvoStart, NormalStartAppliesTheRulesToTheDeal) {
     // Deals 4, 3, 2, 1, 1, 1, 1, 1, 2: the bottom row sums to 9 before any press.
-    random.draws = {0.4, 0.3, 0.2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.15};
+    random.Script({0.4, 0.3, 0.2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.15});
     game.StartGame();
 
     EXPECT_EQ(GetGrid(), (Grid{5, 4, 3, 1, 1, 1, 1, 1, 2}));

@@ -1,7 +1,9 @@
-// Test doubles for the Kelvo model: a view that records every call and a scripted random source.
+// Test doubles for the Kelvo model: a view that records every call, and the fixture that puts a
+// model behind it with a scripted random source.
 #pragma once
 
 #include "kelvo/model/kelvo_game.h"
+#include "testsupport/scripted_random.h"
 
 #include <gtest/gtest.h>
 
@@ -89,31 +91,11 @@ private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
 };
 
-// Hands out the draws it was given, and logs draws and re-seeds in the order they came.
-class ScriptedRandom : public platform::RandomSource {
-public:
-    std::vector<double> draws;
-    std::vector<std::string> log;
-
-    double Next() override {
-        log.push_back("Next");
-        if (next_ >= draws.size()) {
-            ADD_FAILURE() << "more draws than scripted";
-            return 0.0;
-        }
-        return draws[next_++];
-    }
-    void SeedFromClock() override { log.push_back("SeedFromClock"); }
-
-private:
-    std::size_t next_ = 0;
-};
-
 // A model behind a recording view, with helpers to lay out and read back the grid.
 class KelvoFixture : public ::testing::Test {
 protected:
     RecordingView view;
-    ScriptedRandom random;
+    testsupport::ScriptedRandom random;
     KelvoGame game{view, random};
 
     KelvoFixture() { view.game = &game; }

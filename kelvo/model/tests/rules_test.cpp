@@ -249,7 +249,7 @@ public:
 
 TEST(KelvoWait, IsReadAgainAtEveryRound) {
     WaitTickedDuringPause view;
-    ScriptedRandom random;
+    testsupport::ScriptedRandom random;
     KelvoGame game(view, random);
     view.player = &game;
     const Grid grid{1, 4, 4, 1, 3, 2, 6, 8, 4};

@@ -1,0 +1,122 @@
+// The window fixture: the run kept out of home, the records of message boxes and of the end, and
+// the helpers that find, click and read the real widgets.
+#include "testsupport/window_test.h"
+#include "platform/forms/forms.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+// A main window with one menu of two items, the second greyed, counting the clicks it gets.
+class MenuWindow : public QMainWindow {
+public:
+    MenuWindow() {
+        setObjectName("Form1");
+        QMenu* file = menuBar()->addMenu("File(&F)");
+        file->setObjectName("FILE");
+        for (const char* name : {"gsta", "GEND"}) {
+            QAction* item = file->addAction(QString::fromLatin1(name));
+            item->setObjectName(name);
+            connect(item, &QAction::triggered, this, [this, name] { clicked << name; });
+        }
+        findChild<QAction*>("GEND")->setEnabled(false);
+        auto* button = new QPushButton("Start", this);
+        button->setObjectName("Command1");
+        setCentralWidget(button);
+    }
+
+    QStringList clicked;
+};
+
+}  // namespace
+
+class WindowFixtureTest : public QObject, protected testsupport::WindowTest {
+    Q_OBJECT
+
+private slots:
+    void init() { InitWindowTest(); }
+    void cleanup() { CleanupWindowTest(); }
+
+    void theRunKeepsOutOfHome() {
+        const QString temporary = QDir(QDir::tempPath()).canonicalPath();
+        for (const auto location :
+             {QStandardPaths::HomeLocation, QStandardPaths::ConfigLocation,
+              QStandardPaths::GenericDataLocation, QStandardPaths::CacheLocation}) {
+            const QString path = QStandardPaths::writableLocation(location);
+            QVERIFY2(path.startsWith(temporary), qPrintable(path));
+        }
+        QVERIFY(programFolder() != settingsFolder());
+        QVERIFY(QDir(programFolder()).isEmpty());
+        PutProgramFile("KELVO1.MID", "MThd");
+        QFile file(programFile("KELVO1.MID"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "MThd");
+    }
+
+    void messageBoxesAndTheEndAreRecorded() {
+        QWidget over;
+        platform::forms::MessageBoxOk(&over, "first", "Title");
+        platform::forms::MessageBoxOk(nullptr, "second");
+        QCOMPARE(messages(), (QStringList{"first", "second"}));
+        QCOMPARE(messageBoxes().front().over, &over);
+        QCOMPARE(messageBoxes().front().title, "Title");
+        QCOMPARE(endProgramCalls(), 0);
+        platform::forms::EndProgram();
+        QCOMPARE(endProgramCalls(), 1);
+    }
+
+    void cleanupLeavesNoWindowBehind() {
+        (new MenuWindow)->show();
+        QVERIFY(testsupport::WaitForWindow("Form1") != nullptr);
+        CleanupWindowTest();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        InitWindowTest();
+    }
+
+    void findGivesTheNamedWidgetOfItsType() {
+        MenuWindow window;
+        QCOMPARE(testsupport::Find<QPushButton>(&window, "Command1"), window.centralWidget());
+        QCOMPARE(testsupport::Find<QAction>(&window, "gsta"), window.findChild<QAction*>("gsta"));
+        QEXPECT_FAIL("", "no such control", Continue);
+        QPushButton* missing = testsupport::Find<QPushButton>(&window, "Command2");
+        QCOMPARE(missing, nullptr);
+        QEXPECT_FAIL("", "a control of another type", Continue);
+        QPushButton* menu = testsupport::Find<QPushButton>(&window, "FILE");
+        QCOMPARE(menu, nullptr);
+    }
+
+    void clickMenuItemClicksOnlyWhatThePlayerCould() {
+        auto* window = new MenuWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(testsupport::ClickMenuItem(window, "gsta"));
+        QCOMPARE(window->clicked, QStringList{"gsta"});
+        QEXPECT_FAIL("", "a greyed item takes no click", Continue);
+        const bool greyed = testsupport::ClickMenuItem(window, "GEND");
+        QVERIFY(!greyed);
+        window->setEnabled(false);
+        QEXPECT_FAIL("", "a disabled window takes no click", Continue);
+        const bool disabled = testsupport::ClickMenuItem(window, "gsta");
+        QVERIFY(!disabled);
+        QCOMPARE(window->clicked, QStringList{"gsta"});
+    }
+
+    void pixelAtReadsWhatTheWidgetPaints() {
+        QWidget panel;
+        panel.resize(40, 30);
+        panel.setAutoFillBackground(true);
+        for (const QColor colour : {QColor(Qt::green), QColor(0xFF, 0xFF, 0x80)}) {
+            platform::forms::SetBackColour(&panel, colour);
+            QCOMPARE(testsupport::PixelAt(&panel, QPoint(20, 15)), colour);
+        }
+    }
+};
+
+VARN_WINDOW_TEST_MAIN(WindowFixtureTest)
+#include "window_test_test.moc"
