@@ -2,6 +2,8 @@
 // every file the process writes, and the special files a player may leave in a game's folder.
 #pragma once
 
+#include "testsupport/fail_test.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -75,8 +77,6 @@ bool IsSpecialFile(SpecialKind kind, const QString& path);
 void ForEachSpecialFile(
     const QString& path,
     const std::function<void(SpecialKind kind, bool throughLink, const QString& node)>& check);
-
-void FailTest(const std::string& message);
 
 // Runs an operation that must never block (an open of a FIFO waits for a writer for ever); a
 // hang fails the test and ends the test program rather than holding up the whole run.

@@ -80,7 +80,7 @@ int RunInTheFolder(int argc, char** argv) {
     }
     platform::ClockMixedRandom random;
     SilentMci mci;
-    KelvoMusic music(mci);
+    kelvo::KelvoMusic music(mci);
     kelvo::Form1Setup setup;
     setup.programFolder = folder.value_or(QString());
     setup.settings = platform::SettingsStore(QString::fromLocal8Bit(argv[2]));
