@@ -395,9 +395,7 @@ void Form1Test::keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard() {
         QVERIFY(!file->isVisible());
     }
     QCOMPARE(QApplication::focusWidget(), bar);
-    for (int d = 1; d <= 9; ++d) {
-        random_.draws.push_back(ScriptedRandom::Deal(d));
-    }
+    ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     key(Qt::Key_0, "0");
     QCOMPARE(Shown(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     QVERIFY(form_->kizami()->isActive());
