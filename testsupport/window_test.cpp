@@ -5,9 +5,12 @@
 #include "testsupport/fail_test.h"
 
 #include <qpa/qwindowsysteminterface.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -183,6 +186,67 @@ QColor PixelAt(QWidget* widget, QPoint at) {
     const QImage image = widget->grab().toImage();
     const qreal scale = image.devicePixelRatio();
     return image.pixelColor(QPoint(qRound(at.x() * scale), qRound(at.y() * scale)));
+}
+
+QStringList ControlsOutside(const QWidget* client) {
+    QStringList outside;
+    for (const QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(client) && !child->isWindow() &&
+            !client->rect().contains(child->geometry())) {
+            outside << child->objectName();
+        }
+    }
+    return outside;
+}
+
+QStringList ClippedCaptions(const QWidget* within) {
+    QStringList clipped;
+    for (const QWidget* widget : within->findChildren<QWidget*>()) {
+        QString text;
+        QRect room;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            text = label->text();
+            room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                  -label->margin(), -label->margin());
+            if (label->wordWrap() || label->textFormat() == Qt::RichText) {
+                continue;  // laid out by the label itself
+            }
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            text = button->text();
+            text.remove(QLatin1Char('&'));
+            room = button->rect();
+        } else {
+            continue;
+        }
+        if (text.isEmpty() || !widget->isVisibleTo(within)) {
+            continue;
+        }
+        const QFontMetrics metrics(widget->font());
+        const QRect needed = metrics.boundingRect(QRect(), Qt::TextExpandTabs, text);
+        if (needed.width() > room.width() || metrics.height() > room.height()) {
+            clipped << QStringLiteral("%1 (\"%2\" needs %3 x %4, has %5 x %6)")
+                           .arg(widget->objectName(), text)
+                           .arg(needed.width())
+                           .arg(metrics.height())
+                           .arg(room.width())
+                           .arg(room.height());
+        }
+    }
+    return clipped;
+}
+
+QStringList TabOrder(QWidget* window) {
+    QStringList order;
+    QList<QWidget*> seen;
+    for (QWidget* widget = window->nextInFocusChain(); widget != window && !seen.contains(widget);
+         widget = widget->nextInFocusChain()) {
+        seen << widget;
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisibleTo(window) &&
+            widget->isEnabled() && !widget->objectName().startsWith(QLatin1String("qt_"))) {
+            order << widget->objectName();
+        }
+    }
+    return order;
 }
 
 int RunWindowTests(int argc, char** argv, QObject* (*makeTest)()) {

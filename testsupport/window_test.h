@@ -83,6 +83,16 @@ void ClickCloseBox(QWidget* window);
 // The colour widget paints at point at (in its own pixels).
 QColor PixelAt(QWidget* widget, QPoint at);
 
+// Properties every window's layout keeps, each giving the names of the controls that break it
+// (empty when all is well), so a failure names them.
+// The visible controls laid directly on client that do not lie wholly inside it.
+QStringList ControlsOutside(const QWidget* client);
+// The visible labels and buttons inside within whose caption, in their own font, is wider or
+// taller than the room their box leaves for it.
+QStringList ClippedCaptions(const QWidget* within);
+// The controls of window the Tab key visits, in order, once round from the first.
+QStringList TabOrder(QWidget* window);
+
 // The main of a window test program: HOME, XDG_CONFIG_HOME and the other XDG folders in one
 // temporary folder for the whole run, the offscreen platform unless another is asked for, the
 // substitute fonts, then the tests of one test object.

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,6 +116,39 @@ private slots:
             platform::forms::SetBackColour(&panel, colour);
             QCOMPARE(testsupport::PixelAt(&panel, QPoint(20, 15)), colour);
         }
+    }
+
+    void layoutPropertiesNameTheControlsThatBreakThem() {
+        QWidget client;
+        client.resize(200, 100);
+        const auto place = [&client](QWidget* widget, const char* name, QRect at) {
+            widget->setParent(&client);
+            widget->setObjectName(name);
+            widget->setGeometry(at);
+        };
+        place(new QLabel("fits"), "Label1", {0, 0, 100, 30});
+        place(new QLabel("a caption far too wide for its box"), "Label2", {0, 30, 40, 30});
+        place(new QLabel("short"), "Label3", {0, 60, 100, 4});
+        place(new QPushButton("&Start"), "Command1", {100, 0, 100, 30});
+        place(new QPushButton("NEW GAME NEW GAME"), "Command2", {100, 30, 30, 30});
+        place(new QPushButton("out"), "Command3", {150, 80, 100, 30});
+        auto* hidden = new QPushButton("a hidden caption far too wide");
+        place(hidden, "Command4", {0, 0, 10, 10});
+        hidden->hide();
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+
+        QCOMPARE(testsupport::ControlsOutside(&client), QStringList{"Command3"});
+        QStringList clipped;
+        for (const QString& entry : testsupport::ClippedCaptions(&client)) {
+            clipped << entry.section(' ', 0, 0);
+        }
+        clipped.sort();
+        QCOMPARE(clipped, (QStringList{"Command2", "Label2", "Label3"}));
+        // Labels take no focus; the buttons follow one another as they were made.
+        QCOMPARE(testsupport::TabOrder(&client), (QStringList{"Command1", "Command2", "Command3"}));
+        client.findChild<QWidget*>("Command2")->setEnabled(false);
+        QCOMPARE(testsupport::TabOrder(&client), (QStringList{"Command1", "Command3"}));
     }
 };
 

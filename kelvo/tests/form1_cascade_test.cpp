@@ -1,0 +1,127 @@
+// Form1 during a cascade of rounds: clicks, keys and a close wait until it ends, and every pause
+// holds the round fully painted.
+#include "kelvo/tests/form1_fixture.h"
+
+#include <qpa/qwindowsysteminterface.h>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+using kelvo::Form1;
+using kelvo::testing::Grid;
+using kelvo::testing::kLongestChainBeforePress5;
+using testsupport::TopLevel;
+
+class Form1CascadeTest : public QObject, protected kelvo::testing::Form1Fixture {
+    Q_OBJECT
+
+private slots:
+    void init() { InitForm1Test(); }
+    void cleanup() { CleanupForm1Test(); }
+
+    void inputDuringACascadeWaitsUntilItEnds();
+    void closeDuringACascadeWaitsUntilItEnds();
+    void everyPauseHoldsTheRoundFullyPainted();
+};
+
+void Form1CascadeTest::inputDuringACascadeWaitsUntilItEnds() {
+    Load();
+    StartWithCounting();
+    QWindow* window = form_->windowHandle();
+    const QPoint onCell7 = Cell(7)->mapTo(form_, Cell(7)->rect().center());
+    std::vector<int> movesSeen;
+    bool posted = false;
+    form_->setPauseObserver([&](int) {
+        movesSeen.push_back(form_->game().moves);
+        // A countdown tick that falls into the cascade is passed over.
+        form_->KIZAMI_Timer();
+        if (posted) {
+            return;
+        }
+        posted = true;
+        // A click on cell 7 and the key 9, as the window system would hand them in.
+        QWindowSystemInterface::handleMouseEvent(window, onCell7, window->mapToGlobal(onCell7),
+                                                 Qt::LeftButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent(window, onCell7, window->mapToGlobal(onCell7),
+                                                 Qt::NoButton, Qt::LeftButton,
+                                                 QEvent::MouseButtonRelease);
+        QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, Qt::Key_9, Qt::NoModifier,
+                                               "9");
+        QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_9,
+                                               Qt::NoModifier, "9");
+    });
+    SetCells(kLongestChainBeforePress5);
+    Cell(5)->setFocus();
+    QTest::mouseClick(Cell(5), Qt::LeftButton);
+    QCOMPARE(movesSeen, std::vector<int>(14, 1));
+    QCOMPARE(form_->game().moves, 1);
+    QCOMPARE(Caption("Label6"), "10");
+    QCOMPARE(form_->game().countdown, form_->game().timeLimit);
+
+    QVERIFY(QTest::qWaitFor([this] { return form_->game().moves == 3; }));
+    QCOMPARE(form_->game().moves, 3);
+}
+
+void Form1CascadeTest::closeDuringACascadeWaitsUntilItEnds() {
+    Load();
+    StartWithCounting();
+    QWindow* window = form_->windowHandle();
+    int pauses = 0;
+    bool stillOpen = true;
+    form_->setPauseObserver([&](int) {
+        ++pauses;
+        if (pauses == 1) {
+            // The title-bar close, and a close asked for by the program while the round holds.
+            QWindowSystemInterface::handleCloseEvent(window);
+            QTimer::singleShot(0, form_, [this] { form_->close(); });
+        }
+        stillOpen = stillOpen && form_ != nullptr && form_->isVisible();
+    });
+    SetCells(kLongestChainBeforePress5);
+    QTest::mouseClick(Cell(5), Qt::LeftButton);
+    QCOMPARE(pauses, 14);
+    QVERIFY(stillOpen);
+    QCOMPARE(form_->game().moves, 1);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(QTest::qWaitFor([this] { return form_.isNull(); }));
+    QCOMPARE(StoredSetting("MUSIC"), "True");
+}
+
+// What the window holds on screen during each pause of the longest chain: every cell, caption
+// and counter as the round set it, not a picture left over from the round before.
+void Form1CascadeTest::everyPauseHoldsTheRoundFullyPainted() {
+    Load();
+    StartWithCounting();
+    QStringList stale;
+    int pauses = 0;
+    form_->setPauseObserver([&](int) {
+        ++pauses;
+        const QImage screen = form_->screen()->grabWindow(form_->winId()).toImage();
+        QList<QWidget*> shown;
+        for (int k = 1; k <= 9; ++k) {
+            shown << Cell(k);
+        }
+        for (const char* name : {"Label2", "Label4", "Label6"}) {
+            shown << form_->findChild<QWidget*>(name);
+        }
+        for (QWidget* widget : shown) {
+            // The inside of the control, clear of the rounded, blended corners of a button.
+            const QRect inside = widget->rect().adjusted(3, 3, -3, -3);
+            const QImage drawn =
+                widget->grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage held = screen.copy(inside.translated(widget->mapTo(form_, QPoint(0, 0))))
+                                    .convertToFormat(QImage::Format_RGB32);
+            if (drawn != held) {
+                stale << QStringLiteral("round %1: %2").arg(pauses).arg(widget->objectName());
+            }
+        }
+    });
+    SetCells(kLongestChainBeforePress5);
+    QTest::mouseClick(Cell(5), Qt::LeftButton);
+    QCOMPARE(pauses, 14);
+    QVERIFY2(stale.isEmpty(), qPrintable(stale.join(", ")));
+}
+
+VARN_WINDOW_TEST_MAIN(Form1CascadeTest)
+#include "form1_cascade_test.moc"
