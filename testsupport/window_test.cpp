@@ -43,7 +43,7 @@ void WindowTest::InitWindowTest() {
     platform::forms::SetEndProgramHandler([this] { ++endProgramCalls_; });
     platform::forms::SetMessageBoxHandler(
         [this](QWidget* over, const QString& text, const QString& title) {
-            messageBoxes_.append({over, text, title});
+            messageBoxes_.append({over, over != nullptr && over->isVisible(), text, title});
         });
 }
 
@@ -222,12 +222,16 @@ QStringList ClippedCaptions(const QWidget* within) {
             continue;
         }
         const QFontMetrics metrics(widget->font());
-        const QRect needed = metrics.boundingRect(QRect(), Qt::TextExpandTabs, text);
-        if (needed.width() > room.width() || metrics.height() > room.height()) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QSize needed(0, metrics.height() + metrics.lineSpacing() * (lines.size() - 1));
+        for (const QString& line : lines) {
+            needed.setWidth(std::max(needed.width(), metrics.horizontalAdvance(line)));
+        }
+        if (needed.width() > room.width() || needed.height() > room.height()) {
             clipped << QStringLiteral("%1 (\"%2\" needs %3 x %4, has %5 x %6)")
                            .arg(widget->objectName(), text)
                            .arg(needed.width())
-                           .arg(metrics.height())
+                           .arg(needed.height())
                            .arg(room.width())
                            .arg(room.height());
         }

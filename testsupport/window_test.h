@@ -21,9 +21,11 @@ class QAction;
 
 namespace testsupport {
 
-// A message box the program showed: the window it stood over, its text and its title.
+// A message box the program showed: the window it stood over, whether that window was on
+// screen then, its text and its title.
 struct ShownMessage {
     QPointer<QWidget> over;
+    bool overShown = false;
     QString text;
     QString title;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/core/checked.h"
 #include "platform/forms/forms.h"
+#include "testsupport/window_test.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,37 +54,20 @@ void DeleteClosedWindows() {
 
 }  // namespace
 
-class GameOverTest : public QObject {
+class GameOverTest : public QObject, protected testsupport::WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        forms::InstallFontSubstitutes();
-        forms::SetMessageBoxHandler(
-            [this](QWidget*, const QString& text, const QString&) { messages_.append(text); });
-        forms::SetEndProgramHandler([this] { log_.append("end"); });
-    }
-
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        messages_.clear();
+        InitWindowTest();
+        // The end of the program is logged in order with the window's own steps.
+        forms::SetEndProgramHandler([this] { log_.append("end"); });
         log_.clear();
         window_ = new StandInWindow(&log_);
         window_->show();
     }
 
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            forms::Unload(w);
-        }
-        DeleteClosedWindows();
-    }
-
-    void cleanupTestCase() {
-        forms::SetMessageBoxHandler({});
-        forms::SetEndProgramHandler({});
-    }
+    void cleanup() { CleanupWindowTest(); }
 
     // Stopped, disabled with the close box refused, and one dialog however often the game ends.
     void showStopsDisablesAndOpensOneDialog() {
@@ -198,7 +182,7 @@ private slots:
             log_.append("after");
         });
         QCOMPARE(ran, !overflows);
-        QCOMPARE(messages_, overflows ? QStringList{kOverflow} : QStringList{});
+        QCOMPARE(messages(), overflows ? QStringList{kOverflow} : QStringList{});
         QCOMPARE(log_, overflows ? QStringList{"end"} : QStringList{"after"});
     }
 
@@ -208,7 +192,7 @@ private slots:
         result.rankedValue = INT_MIN;
         result.waitTicked = true;
         window_->gameOver.Show(context(), {}, result, actions());
-        QCOMPARE(messages_, QStringList{kOverflow});
+        QCOMPARE(messages(), QStringList{kOverflow});
         QCOMPARE(log_, QStringList{"end"});
         QVERIFY(window_->gameOver.dialog() == nullptr);
         QCOMPARE(dialogCount(), 0);
@@ -216,7 +200,7 @@ private slots:
 
 private:
     scorekeep::ScoreContext context() const {
-        return {.game = Game::Kelvo, .programFolder = folder_->path(), .rankingUrl = {}};
+        return {.game = Game::Kelvo, .programFolder = programFolder(), .rankingUrl = {}};
     }
     GameActions actions() {
         return {[this] { log_.append("retry"); }, [this] { log_.append("quit"); }};
@@ -229,11 +213,9 @@ private:
         return count;
     }
 
-    std::unique_ptr<QTemporaryDir> folder_;
     StandInWindow* window_ = nullptr;
-    QStringList messages_;
     QStringList log_;
 };
 
-QTEST_MAIN(GameOverTest)
+VARN_WINDOW_TEST_MAIN(GameOverTest)
 #include "game_over_test.moc"

@@ -3,6 +3,8 @@
 #include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/forms.h"
+#include "testsupport/file_bytes.h"
+#include "testsupport/window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,31 +33,15 @@ Q_DECLARE_METATYPE(scorekeep::Game)
 
 namespace {
 
-std::string Le32(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-            static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-}
-
-std::string Name(const std::string& bytes) {
-    const auto n = static_cast<std::uint16_t>(bytes.size());
-    return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)} + bytes;
-}
+using testsupport::Counted;
+using testsupport::Le32;
+using testsupport::TopLevel;
 
 // Types text the way a keyboard delivers it, one character per key, Japanese included.
 void Type(QWidget* widget, const QString& text) {
     for (const QChar ch : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-}
-
-QWidget* TopLevel(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible()) {
-            return w;
-        }
-    }
-    return nullptr;
 }
 
 QString Text(const GMEND* dialog, const char* name) {
@@ -105,11 +91,10 @@ GameResult NotQualifying(Game game) {
 
 }  // namespace
 
-class GmendTest : public QObject {
+class GmendTest : public QObject, protected testsupport::WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -143,34 +128,20 @@ private:
     QString FilePath(Game game) const;
     static void Drain();
 
-    std::unique_ptr<QTemporaryDir> dir_;
     int retries_ = 0;
     int quits_ = 0;
-    QStringList messages_;
     scorekeep::FailedGameRun failedRun_;  // as the program keeps it, through every retry
 };
 
-void GmendTest::initTestCase() {
-    forms::InstallFontSubstitutes();
-    forms::SetMessageBoxHandler(
-        [this](QWidget*, const QString& text, const QString&) { messages_.append(text); });
-}
-
 void GmendTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    InitWindowTest();
     retries_ = 0;
     quits_ = 0;
-    messages_.clear();
     failedRun_ = {};
 }
 
 void GmendTest::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        forms::Unload(w);
-    }
-    Drain();
-    dir_.reset();
+    CleanupWindowTest();
 }
 
 void GmendTest::Drain() {
@@ -179,14 +150,14 @@ void GmendTest::Drain() {
 }
 
 GMEND* GmendTest::Open(Game game, GameResult result) {
-    const ScoreContext context{game, dir_->path(), QString(), &failedRun_};
+    const ScoreContext context{game, programFolder(), QString(), &failedRun_};
     GameActions actions{[this] { ++retries_; }, [this] { ++quits_; }};
     return GMEND::Show(context, std::move(result), std::move(actions));
 }
 
 QString GmendTest::FilePath(Game game) const {
     return QString::fromStdString(
-        scorekeep::HiScorePath(scorekeep::RulesFor(game), dir_->path().toStdString()));
+        scorekeep::HiScorePath(scorekeep::RulesFor(game), programFolder().toStdString()));
 }
 
 void GmendTest::Save(Game game, const HiScoreTable& table) {
@@ -303,13 +274,10 @@ void GmendTest::layout() {
     QCOMPARE(c.widget("Label6") != nullptr, game == Game::Pellik);
     VerifyButtonsMode(dialog);
 
-    for (QWidget* w : c.all()) {
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
-                         label->contentsRect().width(),
-                     qPrintable(label->objectName() + " is clipped"));
-        }
-    }
+    QVERIFY2(testsupport::ClippedCaptions(dialog).isEmpty(),
+             qPrintable(testsupport::ClippedCaptions(dialog).join("; ")));
+    QVERIFY2(testsupport::ControlsOutside(dialog).isEmpty(),
+             qPrintable(testsupport::ControlsOutside(dialog).join("; ")));
 
     QStringList chain;
     for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain()) {
@@ -357,7 +325,7 @@ void GmendTest::qualifying() {
         VerifyButtonsMode(dialog);
     }
     QCOMPARE(FileBytes(game), before);
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
 }
 
 void GmendTest::nameEntry_data() {
@@ -375,9 +343,9 @@ void GmendTest::nameEntry_data() {
     QTest::newRow("kelvo") << Game::Kelvo << 500 << 42 << "500"
                            << "Score"
                            << "Score"
-                           << QByteArray::fromStdString(Le32(500) + Name(abc) + Le32(42) + zero +
-                                                        Name(none) + zero + zero + Name(none) +
-                                                        zero + Le32(146) +
+                           << QByteArray::fromStdString(Le32(500) + Counted(abc) + Le32(42) + zero +
+                                                        Counted(none) + zero + zero +
+                                                        Counted(none) + zero + Le32(146) +
                                                         Le32(500 * scorekeep::kCheckWordFactor));
     QTest::newRow("zindo") << Game::Zindo << 1234 << 42 << "1234"
                            << "Score"
@@ -390,13 +358,14 @@ void GmendTest::nameEntry_data() {
                             << "Time"
                             << "Time"
                             << QByteArray::fromStdString(
-                                   Name(abc) + Le32(42) + Le32(99) + Name(none) + zero +
-                                   Le32(36000) + Name(none) + zero + Le32(36000) + Le32(110));
+                                   Counted(abc) + Le32(42) + Le32(99) + Counted(none) + zero +
+                                   Le32(36000) + Counted(none) + zero + Le32(36000) + Le32(110));
     QTest::newRow("pellik") << Game::Pellik << 7 << 42 << "7"
                             << "的中回数"
                             << "HI-Score"
-                            << QByteArray::fromStdString(Le32(7) + Name(abc) + zero + Name(none) +
-                                                         zero + Name(none) + Le32(110) + zero);
+                            << QByteArray::fromStdString(Le32(7) + Counted(abc) + zero +
+                                                         Counted(none) + zero + Counted(none) +
+                                                         Le32(110) + zero);
 }
 
 // A fresh file: the box opens empty, the typed name and the result land in the file byte for
@@ -425,7 +394,7 @@ void GmendTest::nameEntry() {
     VerifyButtonsMode(dialog);
     QCOMPARE(Text(dialog, "Label3"), label3);
     QVERIFY(TopLevel("HI_S") != nullptr);
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
     QCOMPARE(retries_ + quits_, 0);
 }
 
@@ -447,7 +416,7 @@ void GmendTest::enterAtOnceRepeatsRankOne() {
     QTest::keyClick(box, Qt::Key_Return);
 
     std::optional<HiScoreTable> saved =
-        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Zindo), dir_->path().toStdString())
+        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Zindo), programFolder().toStdString())
             .LoadTable(nullptr);
     QVERIFY(saved.has_value());
     QCOMPARE(saved->ranks[0].rankedValue, 950);
@@ -469,7 +438,7 @@ void GmendTest::enterAtOnceRepeatsRankOne() {
     QTest::keyClick(box, Qt::Key_Enter);
     const QByteArray bytes = FileBytes(Game::Zindo);
     QCOMPARE(bytes.mid(4, 8).toHex(' '),
-             QByteArray::fromStdString(Name(platform::ToShiftJis("なまえ"))).toHex(' '));
+             QByteArray::fromStdString(Counted(platform::ToShiftJis("なまえ"))).toHex(' '));
 }
 
 void GmendTest::nameIsLimitedTo12() {
@@ -479,7 +448,7 @@ void GmendTest::nameIsLimitedTo12() {
     Type(box, "あい");
     QCOMPARE(Text(dialog, "PNAME"), QString("ABCDEFGHIJKL"));
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(FileBytes(Game::Kelvo).mid(4, 14), QByteArray::fromStdString(Name("ABCDEFGHIJKL")));
+    QCOMPARE(FileBytes(Game::Kelvo).mid(4, 14), QByteArray::fromStdString(Counted("ABCDEFGHIJKL")));
 }
 
 // A name pasted with a line break is stored on one line.
@@ -489,7 +458,7 @@ void GmendTest::pastedLineBreakStaysOutOfTheName() {
     QGuiApplication::clipboard()->setText("AB\r\nC");
     box->paste();
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(FileBytes(Game::Zindo).mid(4, 5), QByteArray::fromStdString(Name("ABC")));
+    QCOMPARE(FileBytes(Game::Zindo).mid(4, 5), QByteArray::fromStdString(Counted("ABC")));
 }
 
 void GmendTest::buttons_data() {
@@ -592,7 +561,7 @@ void GmendTest::kelvoWait() {
     VerifyNameMode(dialog);
     QTest::keyClick(dialog->controls().widget("PNAME"), Qt::Key_Return);
     std::optional<HiScoreTable> saved =
-        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Kelvo), dir_->path().toStdString())
+        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Kelvo), programFolder().toStdString())
             .LoadTable(nullptr);
     QVERIFY(saved.has_value());
     QCOMPARE(saved->ranks[2].rankedValue, shown.toInt());
@@ -640,7 +609,7 @@ void GmendTest::pellikFailedRun() {
     QCOMPARE(failedRun_.games, 3);
 
     std::optional<HiScoreTable> saved =
-        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Pellik), dir_->path().toStdString())
+        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Pellik), programFolder().toStdString())
             .LoadTable(nullptr);
     QVERIFY(saved.has_value());
     HiScoreTable expected = table;
@@ -720,10 +689,10 @@ void GmendTest::unusableFile() {
     QFETCH(int, reportsAtOpening);
     QFETCH(bool, asks);
 
-    QVERIFY(QDir(dir_->path()).mkdir(file));
+    QVERIFY(QDir(programFolder()).mkdir(file));
     QPointer<GMEND> dialog = Open(game, Result(value, 1));
-    QCOMPARE(messages_.size(), reportsAtOpening);
-    for (const QString& message : std::as_const(messages_)) {
+    QCOMPARE(messages().size(), reportsAtOpening);
+    for (const QString& message : messages()) {
         QVERIFY2(message.contains(file), qPrintable(message));
     }
     if (asks) {
@@ -732,16 +701,16 @@ void GmendTest::unusableFile() {
         QTest::keyClicks(box, "Ann");
         for (int attempt = 1; attempt <= 2; ++attempt) {
             QTest::keyClick(box, Qt::Key_Return);
-            QCOMPARE(messages_.size(), reportsAtOpening + attempt);
-            QVERIFY2(messages_.back().contains(file), qPrintable(messages_.back()));
+            QCOMPARE(messages().size(), reportsAtOpening + attempt);
+            QVERIFY2(messages().back().contains(file), qPrintable(messages().back()));
             VerifyNameMode(dialog);
             QCOMPARE(Text(dialog, "PNAME"), QString("Ann"));
         }
         QVERIFY(TopLevel("HI_S") == nullptr);
-        QVERIFY(QDir(dir_->path()).rmdir(file));
+        QVERIFY(QDir(programFolder()).rmdir(file));
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(messages_.size(), reportsAtOpening + 2);
-        QCOMPARE(FileBytes(game).mid(4, 5), QByteArray::fromStdString(Name("Ann")));
+        QCOMPARE(messages().size(), reportsAtOpening + 2);
+        QCOMPARE(FileBytes(game).mid(4, 5), QByteArray::fromStdString(Counted("Ann")));
         QVERIFY(TopLevel("HI_S") != nullptr);
     }
     VerifyButtonsMode(dialog);
@@ -759,9 +728,9 @@ void GmendTest::escapeGivesUpOnlyAFailedEntry() {
     QCOMPARE(Text(dialog, "PNAME"), QString("Ann"));
 
     QVERIFY(QFile::remove(FilePath(Game::Zindo)));
-    QVERIFY(QDir(dir_->path()).mkdir("ZINDO.DAT"));
+    QVERIFY(QDir(programFolder()).mkdir("ZINDO.DAT"));
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages().size(), 1);
     VerifyNameMode(dialog);
     QTest::keyClick(box, Qt::Key_Escape);
     VerifyButtonsMode(dialog);
@@ -770,5 +739,5 @@ void GmendTest::escapeGivesUpOnlyAFailedEntry() {
     QCOMPARE(retries_ + quits_, 0);
 }
 
-QTEST_MAIN(GmendTest)
+VARN_WINDOW_TEST_MAIN(GmendTest)
 #include "gmend_test.moc"

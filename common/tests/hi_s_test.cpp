@@ -5,6 +5,7 @@
 #include "platform/core/sjis.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/url_opener.h"
+#include "testsupport/window_test.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -172,17 +173,10 @@ void DeleteClosedWindows() {
 
 }  // namespace
 
-class HiScoreDialogTest : public QObject {
+class HiScoreDialogTest : public QObject, protected testsupport::WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        platform::forms::InstallFontSubstitutes();
-        platform::forms::SetMessageBoxHandler(
-            [this](QWidget* parent, const QString& text, const QString&) {
-                messages_.append(text);
-                messageShownOver_ = parent != nullptr && parent->isVisible() ? parent : nullptr;
-            });
         platform::SetUrlOpener([this](const QUrl& url) {
             opened_.append(url);
             return true;
@@ -190,9 +184,7 @@ private slots:
     }
 
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        messages_.clear();
+        InitWindowTest();
         opened_.clear();
     }
 
@@ -204,12 +196,10 @@ private slots:
         for (const Game game : kGames) {
             QVERIFY(HI_S::Instance(game) == nullptr);
         }
+        CleanupWindowTest();
     }
 
-    void cleanupTestCase() {
-        platform::forms::SetMessageBoxHandler({});
-        platform::SetUrlOpener({});
-    }
+    void cleanupTestCase() { platform::SetUrlOpener({}); }
 
     void formAndControlsStandWhereTheTableSays_data() { gamesColumn(); }
     void formAndControlsStandWhereTheTableSays() {
@@ -242,6 +232,10 @@ private slots:
         QCOMPARE(name->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(name->font().pointSizeF(), 11.25);
         QCOMPARE(QFontInfo(name->font()).family(), QString("IPAPGothic"));
+        QVERIFY2(testsupport::ClippedCaptions(dialog).isEmpty(),
+                 qPrintable(testsupport::ClippedCaptions(dialog).join("; ")));
+        QVERIFY2(testsupport::ControlsOutside(dialog).isEmpty(),
+                 qPrintable(testsupport::ControlsOutside(dialog).join("; ")));
     }
 
     void fixedCaptions_data() {
@@ -291,9 +285,9 @@ private slots:
         QFETCH(Game, game);
         HI_S* dialog = HI_S::Show(context(game, ""));
         CompareTexts(dialog, EmptyTexts(game));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         const std::string path =
-            scorekeep::HiScorePath(scorekeep::RulesFor(game), folder_->path().toStdString());
+            scorekeep::HiScorePath(scorekeep::RulesFor(game), programFolder().toStdString());
         QVERIFY(QFile::exists(QString::fromStdString(path)));
     }
 
@@ -306,11 +300,12 @@ private slots:
 
     void failedLoadNamesTheFileAndShowsTheEmptyTable() {
         ScoreContext broken = context(Game::Kelvo, "");
-        broken.programFolder = folder_->filePath("no-such-folder");
+        broken.programFolder = programFile("no-such-folder");
         HI_S* dialog = HI_S::Show(broken);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messageShownOver_, dialog);
-        QVERIFY2(messages_.front().contains("kelvo.DAT"), qPrintable(messages_.front()));
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messageBoxes().front().over, dialog);
+        QVERIFY(messageBoxes().front().overShown);
+        QVERIFY2(messages().front().contains("kelvo.DAT"), qPrintable(messages().front()));
         QVERIFY(dialog->isVisible());
         CompareTexts(dialog, EmptyTexts(Game::Kelvo));
     }
@@ -500,22 +495,18 @@ private:
     }
 
     ScoreContext context(Game game, const QString& page) const {
-        return {.game = game, .programFolder = folder_->path(), .rankingUrl = page};
+        return {.game = game, .programFolder = programFolder(), .rankingUrl = page};
     }
 
     void save(Game game, HiScoreTable table) const {
         table.StampTable(scorekeep::RulesFor(game));
-        const scorekeep::HiScoreFile file(scorekeep::RulesFor(game), folder_->path().toStdString());
+        const scorekeep::HiScoreFile file(scorekeep::RulesFor(game), programFolder().toStdString());
         scorekeep::FileError error;
         QVERIFY2(file.SaveTable(table, &error), error.message.c_str());
     }
 
-    QTemporaryDir config_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    QStringList messages_;
-    QWidget* messageShownOver_ = nullptr;
     QList<QUrl> opened_;
 };
 
-QTEST_MAIN(HiScoreDialogTest)
+VARN_WINDOW_TEST_MAIN(HiScoreDialogTest)
 #include "hi_s_test.moc"

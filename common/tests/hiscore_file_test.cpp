@@ -4,6 +4,7 @@
 #include "common/hiscore_file.h"
 #include "common/tests/record_bytes.h"
 #include "platform/core/sjis.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/file_faults.h"
 
 #include <QDateTime>
@@ -53,15 +54,10 @@ protected:
     }
 
     std::string ReadBytes(Game game) const {
-        QFile file(PathOf(game));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll().toStdString();
+        return testsupport::ReadFileBytes(PathOf(game).toStdString());
     }
     void WriteBytes(Game game, const std::string& bytes) const {
-        QFile file(PathOf(game));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
-                  static_cast<qint64>(bytes.size()));
+        testsupport::WriteFileBytes(PathOf(game).toStdString(), bytes);
     }
 
     QTemporaryDir dir_;

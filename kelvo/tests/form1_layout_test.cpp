@@ -191,10 +191,12 @@ void Form1LayoutTest::menusCarryTheirCaptionsShortcutsAndTicks() {
 void Form1LayoutTest::captionsFitAndTabWalksTheGrid() {
     Load();
     QCOMPARE(testsupport::ControlsOutside(form_->centralWidget()), QStringList{});
-    QCOMPARE(testsupport::ClippedCaptions(form_), QStringList{});
+    QVERIFY2(testsupport::ClippedCaptions(form_).isEmpty(),
+             qPrintable(testsupport::ClippedCaptions(form_).join("; ")));
     QCOMPARE(testsupport::TabOrder(form_), QStringList{});  // the grid is greyed until Start
     StartWithCounting();
-    QCOMPARE(testsupport::ClippedCaptions(form_), QStringList{});
+    QVERIFY2(testsupport::ClippedCaptions(form_).isEmpty(),
+             qPrintable(testsupport::ClippedCaptions(form_).join("; ")));
     QStringList grid;
     for (int k = 1; k <= 9; ++k) {
         grid << QStringLiteral("Command1(%1)").arg(k);
