@@ -3,6 +3,7 @@
 #include "kelvo/frm_about.h"
 
 #include "platform/forms/forms.h"
+#include "testsupport/window_test.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 namespace {
 
 using platform::forms::TwipsRect;
+using testsupport::Find;
 
 QList<QWidget*> OpenBoxes() {
     QList<QWidget*> boxes;
@@ -24,11 +26,6 @@ QList<QWidget*> OpenBoxes() {
         }
     }
     return boxes;
-}
-
-template <typename T = QWidget>
-T* Find(QWidget* box, const char* name) {
-    return box->findChild<T*>(QString::fromUtf8(name));
 }
 
 void FinishDeletes() {
@@ -41,7 +38,6 @@ class KelvoAboutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanup();
     void aboutTwiceGivesOneBox();
     void closingDiscardsTheBox_data();
@@ -53,10 +49,6 @@ private slots:
     void textsShowOneLinePerCarriageReturn();
     void gameStaysPlayableWhileTheBoxIsOpen();
 };
-
-void KelvoAboutTest::initTestCase() {
-    platform::forms::InstallFontSubstitutes();
-}
 
 void KelvoAboutTest::cleanup() {
     delete kelvo::frmAbout::Current();
@@ -203,5 +195,5 @@ void KelvoAboutTest::gameStaysPlayableWhileTheBoxIsOpen() {
     QCOMPARE(OpenBoxes().size(), 1);
 }
 
-QTEST_MAIN(KelvoAboutTest)
+VARN_WINDOW_TEST_MAIN(KelvoAboutTest)
 #include "about_test.moc"

@@ -1,12 +1,12 @@
 // Kelvo's help file as the player sees it in the viewer: contents page, rule pictures, links.
 #include "platform/help/help.h"
+#include "testsupport/window_test.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -68,7 +68,7 @@ QList<int> Sorted(QList<int> cells) {
 
 }  // namespace
 
-class KelvoHelpTest : public QObject {
+class KelvoHelpTest : public QObject, protected testsupport::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -83,32 +83,24 @@ private slots:
 private:
     QWidget* OpenHelp();
 
-    std::unique_ptr<QTemporaryDir> programFolder_;
     std::unique_ptr<QWidget> game_;
 };
 
 void KelvoHelpTest::init() {
-    programFolder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(programFolder_->isValid());
+    InitWindowTest();
     game_ = std::make_unique<QWidget>();
     game_->show();
 }
 
 void KelvoHelpTest::cleanup() {
     game_.reset();
-    programFolder_.reset();
+    CleanupWindowTest();
 }
 
 QWidget* KelvoHelpTest::OpenHelp() {
-    const QString path = QDir(programFolder_->path()).filePath(kHelpName);
+    const QString path = programFile(kHelpName);
     platform::ShowHelp(game_.get(), path);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(platform::kHelpViewerName) &&
-            window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    return testsupport::TopLevel(QString::fromLatin1(platform::kHelpViewerName));
 }
 
 void KelvoHelpTest::copyBesideTheProgramIsCurrent() {
@@ -120,7 +112,7 @@ void KelvoHelpTest::copyBesideTheProgramIsCurrent() {
 }
 
 void KelvoHelpTest::opensOnTheContentsPage() {
-    QVERIFY(QFile::copy(kHelpBesideProgram, QDir(programFolder_->path()).filePath(kHelpName)));
+    QVERIFY(QFile::copy(kHelpBesideProgram, programFile(kHelpName)));
     QWidget* viewer = OpenHelp();
     QVERIFY(viewer != nullptr);
     auto* text = viewer->findChild<QTextBrowser*>(platform::kHelpTextName);
@@ -132,7 +124,7 @@ void KelvoHelpTest::opensOnTheContentsPage() {
 }
 
 void KelvoHelpTest::showsEachOfTheEighteenRules() {
-    QVERIFY(QFile::copy(kHelpBesideProgram, QDir(programFolder_->path()).filePath(kHelpName)));
+    QVERIFY(QFile::copy(kHelpBesideProgram, programFile(kHelpName)));
     QWidget* viewer = OpenHelp();
     QVERIFY(viewer != nullptr);
     std::vector<Picture> pictures;
@@ -165,7 +157,7 @@ void KelvoHelpTest::showsEachOfTheEighteenRules() {
 }
 
 void KelvoHelpTest::everyLinkInsideTheDocumentHasItsPlace() {
-    QVERIFY(QFile::copy(kHelpBesideProgram, QDir(programFolder_->path()).filePath(kHelpName)));
+    QVERIFY(QFile::copy(kHelpBesideProgram, programFile(kHelpName)));
     QWidget* viewer = OpenHelp();
     QVERIFY(viewer != nullptr);
     const QTextDocument* document =
@@ -198,5 +190,5 @@ void KelvoHelpTest::missingHelpFileIsReportedByTheViewer() {
     QVERIFY(game_->isEnabled());
 }
 
-QTEST_MAIN(KelvoHelpTest)
+VARN_WINDOW_TEST_MAIN(KelvoHelpTest)
 #include "help_test.moc"
