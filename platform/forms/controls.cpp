@@ -151,7 +151,11 @@ void InstallFontSubstitutes() {
 QFont MakeFont(const FontSpec& wanted) {
     QFont font = QApplication::font();
     if (wanted.family != nullptr) {
-        font.setFamilies({QString::fromUtf8(wanted.family)});
+        // A family this system lacks is asked for by its substitute first. The same face is
+        // drawn either way, but a first family that matches nothing makes Qt rank every
+        // installed font as a fallback before it tries the substitutes: a tenth of the start-up.
+        const QString family = QString::fromUtf8(wanted.family);
+        font.setFamilies(QFont::substitutes(family) << family);
     }
     if (wanted.points > 0) {
         font.setPointSizeF(wanted.points);
