@@ -2,12 +2,14 @@
 // At the first paint of a window it prints the wall-clock time, the processor time, the peak
 // resident memory, the shared libraries mapped and whether FluidSynth is among them, and ends
 // the program.
+// With FIRST_PAINT_PICTURE=FILE.png it also saves the window as painted, to compare two builds.
 // With FIRST_PAINT_THEN_START=MS it waits MS milliseconds after that paint, prints the memory
 // then, triggers the window's Start item ("gsta") as F5 would and prints how long Start took.
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -96,6 +98,10 @@ private:
                 std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
             CpuMicroseconds(), PeakKb(), libraries.size(), fluidsynth ? 1 : 0);
         std::fflush(stdout);
+        const QByteArray picture = qgetenv("FIRST_PAINT_PICTURE");
+        if (!picture.isEmpty() && window_ != nullptr) {
+            window_->grab().save(QString::fromLocal8Bit(picture), "PNG");
+        }
         const QByteArray then = qgetenv("FIRST_PAINT_THEN_START");
         if (then.isEmpty()) {
             QCoreApplication::exit(0);
