@@ -1,9 +1,9 @@
 #!/bin/sh
 # Kelvo's start beside a bare Qt window: exec to the first painted window (wall clock, and the
 # processor time, steadier on a busy machine) and peak memory, in alternating runs with a fresh
-# home each (medians, ranges, the ratio to the bare window), the libraries mapped at that paint;
-# then Start (F5) with music on in the real program, and the first play with music on through
-# the null sink.
+# home each (medians, ranges, the ratio to the bare window), the libraries mapped at that paint,
+# and the instructions until it (callgrind, where valgrind is installed); then Start (F5) with
+# music on in the real program, and the first play with music on through the null sink.
 # Usage: bench/kelvo_startup.sh [build folder] [pairs]   (defaults: build, 11; at least 7)
 # KELVO_BEFORE=/path/to/an/older/kelvo adds that program to every round, for a before-and-after
 # figure from the same run. Needs xvfb (xvfb-run).
@@ -72,6 +72,31 @@ for name, _ in programs:
           f"peak {summary([s['maxrss-kb'] for s in runs], 'MiB', 1 / 1024)}  x{kb / bare_kb:4.2f}   "
           f"libraries {statistics.median(s['libraries'] for s in runs):3.0f}   "
           f"FluidSynth mapped in {sum(s['fluidsynth'] for s in runs)}/{len(runs)}")
+
+# Instructions are counted the same however busy the machine is: one run each under callgrind,
+# music off so that nothing loads after the paint, ended at the first paint like the others.
+if subprocess.run(["sh", "-c", "command -v valgrind"], capture_output=True).returncode == 0:
+    print("\n== instructions until the first painted window (callgrind, music off)")
+    counts = {}
+    for name, command in programs:
+        home = tempfile.mkdtemp(dir=scratch)
+        os.makedirs(home + "/.config/VARN")
+        with open(home + "/.config/VARN/KELVO.conf", "w") as conf:
+            conf.write("[General]\nMUSIC=False\n")
+        # The toolkit may fork a helper; its dump carries only the count at the fork.
+        out = os.path.join(home, "callgrind.%p")
+        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, command],
+                       capture_output=True, check=True,
+                       env=dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config",
+                                XDG_RUNTIME_DIR=home, LD_PRELOAD=shim))
+        totals = []
+        for dump in os.listdir(home):
+            if dump.startswith("callgrind."):
+                with open(os.path.join(home, dump)) as lines:
+                    totals += [int(l.split()[1]) for l in lines if l.startswith("summary:")]
+        counts[name] = max(totals)
+    for name, _ in programs:
+        print(f"{name:15s} {counts[name] / 1e6:7.1f} M  x{counts[name] / counts['bare Qt window']:4.2f}")
 
 print(f"\n== Start (F5) with music on in the real program, {pairs} runs each: median (range)")
 print("   (the sound output here is whatever this machine has; without one the play is silent)")
