@@ -3,8 +3,8 @@
 #include "platform/mci/fluid_backend.h"
 
 #include "platform/files/files.h"
+#include "platform/files/program_folder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 
@@ -55,14 +55,15 @@ FluidBackend& FluidBackend::System() {
 }
 
 std::vector<QString> FluidBackend::SystemModulePaths() {
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty()) {
+    const std::optional<QString> folder = ProgramFolder();
+    if (!folder) {
         return {};
     }
-    const QDir program(folder);
-    return {program.filePath(QStringLiteral(VARN_FLUID_MODULE_FILE)),
-            QDir::cleanPath(program.filePath(
-                QStringLiteral(VARN_FLUID_MODULE_INSTALL_DIR "/" VARN_FLUID_MODULE_FILE)))};
+    // The way up from the program's folder is left to the system: the folder may be named by a
+    // handle (see ProgramFolder), which a textual clean-up of ".." would step out of.
+    const QString program = *folder + QLatin1Char('/');
+    return {program + QStringLiteral(VARN_FLUID_MODULE_FILE),
+            program + QStringLiteral(VARN_FLUID_MODULE_INSTALL_DIR "/" VARN_FLUID_MODULE_FILE)};
 }
 
 const fluid::Table* FluidBackend::Table() {

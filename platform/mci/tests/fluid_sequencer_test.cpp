@@ -3,11 +3,11 @@
 // device falls silent as one that never opened.
 #include "platform/mci/fluid_sequencer.h"
 
+#include "platform/files/program_folder.h"
 #include "platform/mci/sequencer_mci.h"
 #include "testsupport/libraries.h"
 #include "testsupport/watchdog.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -361,18 +361,16 @@ TEST_F(FluidSequencerTest, WithoutASoundDeviceTheFirstPlayLetsTheDeviceGo) {
 // The program's own backend looks only beside the program and in its installation's library
 // folder. This test program has no module beside it, so its music is silent.
 TEST_F(FluidSequencerTest, SystemBackendLooksOnlyWhereTheProgramLies) {
-    int argc = 1;
-    char name[] = "platform_mci_tests";
-    char* argv[] = {name, nullptr};
-    const QCoreApplication app(argc, argv);
     const std::vector<QString> paths = FluidBackend::SystemModulePaths();
     ASSERT_EQ(paths.size(), 2u);
-    const QString program = QCoreApplication::applicationDirPath();
+    const std::optional<QString> program = ProgramFolder();
+    ASSERT_TRUE(program.has_value());
     for (const QString& path : paths) {
         EXPECT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
-        EXPECT_TRUE(path.endsWith(QFileInfo(kModule).fileName())) << path.toStdString();
+        EXPECT_TRUE(path.startsWith(*program + '/')) << path.toStdString();
+        EXPECT_TRUE(path.endsWith('/' + QFileInfo(kModule).fileName())) << path.toStdString();
     }
-    EXPECT_EQ(QFileInfo(paths[0]).absolutePath(), program);
+    EXPECT_EQ(QFileInfo(paths[0]).absolutePath(), *program);
 
     const std::unique_ptr<Mci> mci = CreateSystemMci();
     mci->Prepare();
