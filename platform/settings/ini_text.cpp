@@ -149,14 +149,13 @@ void IniText::SetValue(const QString& key, const QString& value) {
         bytes_.prepend(bytes_.isEmpty() ? section : section + '\n');
         return;
     }
-    // The new line takes the line ending of the one it follows.
-    const QByteArray ending =
-        after->next > after->end ? bytes_.mid(after->end, after->next - after->end) : "\n";
-    if (after->next == after->end) {
-        bytes_.insert(after->next, ending + entry);
-    } else {
-        bytes_.insert(after->next, entry + ending);
+    // The new line takes the line ending of the one it follows; after a last line without one
+    // it starts a line of its own.
+    if (after->next == 0 || bytes_[after->next - 1] != '\n') {
+        bytes_.insert(after->next, '\n' + entry);
+        return;
     }
+    bytes_.insert(after->next, entry + bytes_.mid(after->end, after->next - after->end));
 }
 
 QByteArray EncodeIniValue(const QString& value) {

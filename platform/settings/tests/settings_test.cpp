@@ -143,6 +143,7 @@ TEST_F(SettingsStoreTest, ANewKeyGoesAmongTheKeysWithoutASection) {
         {"keys before any section", "Wait=True\n[Other]\nx=1\n",
          "Wait=True\nMUSIC=True\n[Other]\nx=1\n"},
         {"no line break at the end", "[General]\nWait=True", "[General]\nWait=True\nMUSIC=True"},
+        {"a carriage return at the end", "[General]\r", "[General]\r\nMUSIC=True"},
         {"the key twice", "[General]\nMUSIC=False\nMUSIC=False\n",
          "[General]\nMUSIC=False\nMUSIC=True\n"},
     };
