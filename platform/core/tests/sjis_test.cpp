@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -86,6 +91,102 @@ TEST(Sjis, EachNameConvertsOnItsOwnWhateverCameBefore) {
         ToShiftJis(before);
         EXPECT_EQ(ToShiftJis("\x82"), "?");
         EXPECT_EQ(ToShiftJis("あ"), "\x82\xA0");
+    }
+}
+
+// A long text converts as its parts do one after the other, however its characters fall on
+// the pieces the conversion works in.
+TEST(Sjis, ALongTextConvertsAsItsPartsDo) {
+    const std::string parts[] = {"あ",   "\xEF\xBF\xBD", "A",       "\xF0\x9F\x98\x80",
+                                 "\x80", "～",           "\xE3\x81"};
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::string& part = parts[(i * 3) % std::size(parts)];
+        text += part;
+        expected += ToShiftJis(part);
+    }
+    EXPECT_EQ(ToShiftJis(text), expected);
+}
+
+// The length of the well-formed UTF-8 sequence text starts with (Unicode's table of them), or 1.
+std::size_t WellFormedLength(std::string_view text) {
+    struct Form {
+        unsigned char lead, leadLast, second, secondLast;
+        std::size_t length;
+    };
+    const Form forms[] = {{0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+                          {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3},
+                          {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
+                          {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4}};
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (const Form& form : forms) {
+        if (at(0) < form.lead || at(0) > form.leadLast) {
+            continue;
+        }
+        if (text.size() < form.length || at(1) < form.second || at(1) > form.secondLast) {
+            return 1;
+        }
+        for (std::size_t i = 2; i < form.length; ++i) {
+            if ((at(i) & 0xC0) != 0x80) {
+                return 1;
+            }
+        }
+        return form.length;
+    }
+    return 1;
+}
+
+// The plain way to convert, one iconv call after another over the whole text, skipping one
+// byte (or one UTF-8 sequence) where it stops: what the conversions must give, however they
+// go about it.
+std::string ConvertWhole(const char* to, const char* from, std::string_view text,
+                         std::string_view stand, bool utf8In) {
+    iconv_t cd = iconv_open(to, from);
+    std::string out;
+    while (!text.empty()) {
+        char buffer[4096];
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        text.remove_prefix(text.size() - inLeft);
+        if (result != static_cast<std::size_t>(-1) || text.empty()) {
+            continue;
+        }
+        out += stand;
+        const std::size_t skip = utf8In ? WellFormedLength(text) : 1;
+        text.remove_prefix(skip);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+// Short texts of every kind of byte, from a fixed generator: plain ASCII, lead bytes with
+// trail bytes in the ASCII range, bytes that are no character at all, UTF-8 of every length.
+TEST(Sjis, TheFastWaysGiveWhatAPlainConversionGives) {
+    const unsigned char pool[] = {'A',  '\\', '~',  0x7F, 0x80, 0x81, 0x82, 0x83, 0x85, 0x9F,
+                                  0xA0, 0xA1, 0xDF, 0xE0, 0xE3, 0xEF, 0xBF, 0xBD, 0xF0, 0xFC,
+                                  0xFD, 0xFF, 0x40, 0x5C, 0x7E, 0xA0, 0x9F, 0x8F, 0x90, 0xC3};
+    std::uint32_t state = 12345;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        state = state * 1103515245 + 12345;
+        const int length = static_cast<int>((state >> 16) % 90);
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245 + 12345;
+            text += static_cast<char>(pool[(state >> 16) % std::size(pool)]);
+        }
+        ASSERT_EQ(FromShiftJis(text), ConvertWhole("UTF-8", "CP932", text, "\xEF\xBF\xBD", false))
+            << ::testing::PrintToString(text);
+        const std::string shown = FromShiftJis(text);
+        ASSERT_EQ(ToShiftJis(shown), ConvertWhole("CP932", "UTF-8", shown, "?", true))
+            << ::testing::PrintToString(shown);
+        ASSERT_EQ(ToShiftJis(text), ConvertWhole("CP932", "UTF-8", text, "?", true))
+            << ::testing::PrintToString(text);
     }
 }
 
