@@ -1,18 +1,56 @@
 #!/bin/sh
-# Builds the fuzz preset and runs the hi-score reader's fuzz target for SECONDS in total
-# (default 60), starting from the checked-in seed inputs. Fails on any crash or sanitizer report.
+# Builds the fuzz preset and runs its libFuzzer targets, each from its checked-in seed inputs.
+#   scripts/fuzz.sh [SECONDS]          every target, the SECONDS (default 60) shared among them
+#   scripts/fuzz.sh TARGET [SECONDS]   one target for SECONDS (default 60); "all" is every target
+#   scripts/fuzz.sh --list             the targets' names
+# The targets are those the build registers with varn_fuzz_target(), listed in
+# build-fuzz/fuzz-targets.txt. Fails on any crash, hang (10 s for one input) or sanitizer report;
+# a failing input is kept under build-fuzz/fuzz-artifacts/<target>/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
 cd "$top"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j 8 >/dev/null
+list="$top/build-fuzz/fuzz-targets.txt"
+tab=$(printf '\t')
 
-# New inputs go to a scratch folder, never into the source tree; a crashing input is kept in
-# the build folder for a look afterwards.
+case "${1:-}" in
+  --list)
+    cut -f1 "$list"
+    exit 0
+    ;;
+  '' | *[!0-9]*)
+    target=${1:-all}
+    seconds=${2:-60}
+    ;;
+  *)
+    target=all
+    seconds=$1
+    ;;
+esac
+
+if [ "$target" = all ]; then
+  count=$(wc -l <"$list")
+else
+  count=1
+  if ! cut -f1 "$list" | grep -qx "$target"; then
+    echo "no fuzz target \"$target\"; there are:" >&2
+    cut -f1 "$list" >&2
+    exit 2
+  fi
+fi
+each=$((seconds / count))
+[ "$each" -ge 1 ] || each=1
+
+# New inputs go to a scratch folder, never into the source tree.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-artifacts="$top/build-fuzz/fuzz-artifacts"
-mkdir -p "$artifacts"
-"$top/build-fuzz/common/fuzz/scorekeep_fuzz_reader" -max_total_time="$seconds" \
-  -artifact_prefix="$artifacts/" -print_final_stats=1 "$work" "$top/common/fuzz/corpus"
+while IFS="$tab" read -r name program corpus <&3; do
+  if [ "$target" != all ] && [ "$target" != "$name" ]; then
+    continue
+  fi
+  echo "== $name, $each s"
+  mkdir -p "$work/$name" "$top/build-fuzz/fuzz-artifacts/$name"
+  "$program" -max_total_time="$each" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$top/build-fuzz/fuzz-artifacts/$name/" "$work/$name" "$corpus"
+done 3<"$list"

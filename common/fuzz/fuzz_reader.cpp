@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the four games' record reader: nothing may crash or misbehave, and
-// every table read must write and read back unchanged.
+// every table read must write and read back unchanged. The first byte picks the game, the rest
+// is the file, so that each input runs one layout and the target stays fast.
 #include "common/hiscore.h"
 #include "platform/core/sjis.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,8 @@
 #include <string_view>
 
 namespace {
+
+constexpr std::size_t kNameBytesShown = 256;
 
 void Check(bool holds) {
     if (!holds) {
@@ -20,28 +24,35 @@ void Check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::int32_t newValue = 0;
-    std::memcpy(&newValue, data, size < sizeof newValue ? size : sizeof newValue);
-
-    for (const auto& rules : scorekeep::kScoreRules) {
-        scorekeep::HiScoreTable table = scorekeep::DecodeRecord(rules, bytes);
-        const std::string encoded = scorekeep::EncodeRecord(rules, table);
-        Check(scorekeep::DecodeRecord(rules, encoded) == table);
-        // Whatever follows a whole record is never read.
-        Check(scorekeep::DecodeRecord(rules, encoded + std::string(bytes)) == table);
-
-        for (const auto& entry : table.ranks) {
-            const std::string shown = platform::FromShiftJis(entry.nameBytes);
-            platform::ToShiftJis(shown);
-        }
-        if (rules.fillsEmptyTimes) {
-            table.FillEmptyTimes();
-        }
-        table.Qualifies(rules, newValue);
-        table.InsertEntry(rules, newValue, newValue, std::string(bytes.substr(0, 24)));
-        table.StampTable(rules);
-        Check(scorekeep::DecodeRecord(rules, scorekeep::EncodeRecord(rules, table)) == table);
+    if (size == 0) {
+        return 0;
     }
+    const scorekeep::ScoreRules& rules =
+        scorekeep::kScoreRules[data[0] % scorekeep::kScoreRules.size()];
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::int32_t newValue = 0;
+    std::memcpy(&newValue, bytes.data(), std::min(bytes.size(), sizeof newValue));
+
+    scorekeep::HiScoreTable table = scorekeep::DecodeRecord(rules, bytes);
+    const std::string encoded = scorekeep::EncodeRecord(rules, table);
+    Check(scorekeep::DecodeRecord(rules, encoded) == table);
+    // Whatever follows a whole record is never read.
+    Check(scorekeep::DecodeRecord(rules, encoded + std::string(bytes.substr(0, 8))) == table);
+
+    // A name as the dialogs show it and as the name box would store it again. The game's names
+    // are twelve characters at most; longer ones are converted as far as the conversion's own
+    // pieces reach several times over.
+    for (const auto& entry : table.ranks) {
+        const std::string shown =
+            platform::FromShiftJis(std::string_view(entry.nameBytes).substr(0, kNameBytesShown));
+        platform::ToShiftJis(shown);
+    }
+    if (rules.fillsEmptyTimes) {
+        table.FillEmptyTimes();
+    }
+    table.Qualifies(rules, newValue);
+    table.InsertEntry(rules, newValue, newValue, std::string(bytes.substr(0, 24)));
+    table.StampTable(rules);
+    Check(scorekeep::DecodeRecord(rules, scorekeep::EncodeRecord(rules, table)) == table);
     return 0;
 }
