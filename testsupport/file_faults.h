@@ -7,10 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -77,17 +74,5 @@ bool IsSpecialFile(SpecialKind kind, const QString& path);
 void ForEachSpecialFile(
     const QString& path,
     const std::function<void(SpecialKind kind, bool throughLink, const QString& node)>& check);
-
-// Runs an operation that must never block (an open of a FIFO waits for a writer for ever); a
-// hang fails the test and ends the test program rather than holding up the whole run.
-template <typename Result>
-Result WithinSeconds(std::function<Result()> operation) {
-    auto done = std::async(std::launch::async, std::move(operation));
-    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        FailTest("the file operation blocked");
-        std::_Exit(1);
-    }
-    return done.get();
-}
 
 }  // namespace testsupport

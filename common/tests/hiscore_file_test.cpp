@@ -6,6 +6,7 @@
 #include "platform/core/sjis.h"
 #include "testsupport/file_bytes.h"
 #include "testsupport/file_faults.h"
+#include "testsupport/watchdog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,7 +34,6 @@ using scorekeep::RulesFor;
 using scorekeep::ScoreEntry;
 using scorekeep::testing::Hex;
 using testsupport::SpecialKind;
-using testsupport::WithinSeconds;
 
 // A Kelvo table whose record is a few KiB long, so that a save of it cannot fit in what a
 // full disk has left.
@@ -376,17 +376,17 @@ TEST_F(HiScoreFileTest, ASpecialFileInTheFilesPlaceIsReportedUntouched) {
         SCOPED_TRACE(std::string(testsupport::KindName(kind)) + (throughLink ? " by a link" : ""));
         const std::string reason = kind == SpecialKind::Folder ? "同じ名前のフォルダーがあります。"
                                                                : "通常のファイルではありません。";
+        const testsupport::Watchdog watchdog("the hi-score file in a special file's place", 10);
         FileError error;
-        EXPECT_FALSE(WithinSeconds<bool>([&] { return file.LoadTable(&error).has_value(); }));
+        EXPECT_FALSE(file.LoadTable(&error).has_value());
         EXPECT_EQ(error.path, path);
         EXPECT_EQ(error.message,
                   "ハイスコアファイル \"" + path + "\" を開けませんでした。\n" + reason);
         error = {};
-        EXPECT_FALSE(WithinSeconds<bool>(
-            [&] { return file.SaveNameEntry(10, 1, "a", &error).has_value(); }));
+        EXPECT_FALSE(file.SaveNameEntry(10, 1, "a", &error).has_value());
         EXPECT_FALSE(error.message.empty());
         error = {};
-        EXPECT_FALSE(WithinSeconds<bool>([&] { return file.SaveTable(LongKelvoTable(), &error); }));
+        EXPECT_FALSE(file.SaveTable(LongKelvoTable(), &error));
         EXPECT_EQ(error.message,
                   "ハイスコアファイル \"" + path + "\" に書き込めませんでした。\n" + reason);
         EXPECT_TRUE(testsupport::IsSpecialFile(kind, node));

@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/files/program_folder.h"
 #include "testsupport/file_faults.h"
+#include "testsupport/watchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,6 @@ namespace {
 using platform::FileCheck;
 using platform::FileRefusal;
 using testsupport::SpecialKind;
-using testsupport::WithinSeconds;
 
 class FilesTest : public testing::Test {
 protected:
@@ -50,12 +50,11 @@ protected:
         FileCheck check;
     };
     static Outcome Read(const QString& path, qint64 maxBytes, bool prefix = false) {
-        return WithinSeconds<Outcome>([&] {
-            Outcome outcome;
-            outcome.bytes = prefix ? platform::ReadRegularFilePrefix(path, maxBytes, &outcome.check)
-                                   : platform::ReadRegularFile(path, maxBytes, &outcome.check);
-            return outcome;
-        });
+        const testsupport::Watchdog watchdog("reading " + path.toStdString(), 10);
+        Outcome outcome;
+        outcome.bytes = prefix ? platform::ReadRegularFilePrefix(path, maxBytes, &outcome.check)
+                               : platform::ReadRegularFile(path, maxBytes, &outcome.check);
+        return outcome;
     }
 };
 
@@ -201,8 +200,8 @@ TEST_F(SaveTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     testsupport::ForEachSpecialFile(path, [&](SpecialKind kind, bool throughLink,
                                               const QString& node) {
         SCOPED_TRACE(std::string(testsupport::KindName(kind)) + (throughLink ? " by a link" : ""));
-        const FileCheck check =
-            WithinSeconds<FileCheck>([&] { return platform::SaveRegularFile(path, "record"); });
+        const testsupport::Watchdog watchdog("saving over a special file", 10);
+        const FileCheck check = platform::SaveRegularFile(path, "record");
         EXPECT_EQ(check.refusal, FileRefusal::NotRegular);
         EXPECT_TRUE(testsupport::IsSpecialFile(kind, node));
         EXPECT_EQ(QFileInfo(path).isSymLink(), throughLink);

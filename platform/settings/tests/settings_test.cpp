@@ -2,6 +2,7 @@
 // the files a player's disk may hold in the settings file's place.
 #include "platform/settings/settings.h"
 #include "testsupport/file_faults.h"
+#include "testsupport/watchdog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,7 +25,6 @@ namespace {
 using platform::SettingsSection;
 using platform::SettingsStore;
 using testsupport::SpecialKind;
-using testsupport::WithinSeconds;
 
 // The user's store is found once per process, so the fake home is put in place before
 // anything asks for it.
@@ -179,11 +179,12 @@ TEST_F(SettingsStoreTest, ASpecialFileReadsAsDefaultsAndIsNeverReplaced) {
     testsupport::ForEachSpecialFile(File(), [&](SpecialKind kind, bool throughLink,
                                                 const QString& node) {
         SCOPED_TRACE(std::string(testsupport::KindName(kind)) + (throughLink ? " by a link" : ""));
-        SettingsSection section = WithinSeconds<SettingsSection>([&] { return Load(); });
+        const testsupport::Watchdog watchdog("the settings file in a special file's place", 10);
+        SettingsSection section = Load();
         EXPECT_FALSE(section.GetBoolSetting("Wait", false));
         EXPECT_TRUE(section.GetBoolSetting("MUSIC", true));
         section.SaveBoolSetting("Wait", true);
-        EXPECT_FALSE(WithinSeconds<bool>([&] { return store.Store(section); }));
+        EXPECT_FALSE(store.Store(section));
         EXPECT_TRUE(testsupport::IsSpecialFile(kind, node));
     });
 }
