@@ -71,9 +71,14 @@ bool Fail(FileError* error, Step step, const QString& path, const QString& reaso
 }
 
 // The reason for a refusal by the file layer: a folder or a missing folder in the player's
-// words as above, a FIFO, socket or device as not being a file at all.
+// words as above, a FIFO, socket or device as not being a file at all, a link that leads
+// nowhere as a missing file.
 QString Reason(const QString& path, const platform::FileCheck& check) {
-    if (check.refusal == platform::FileRefusal::NotRegular && !QFileInfo(path).isDir()) {
+    const QFileInfo file(path);
+    const bool special = check.refusal == platform::FileRefusal::NotRegular && !file.isDir();
+    const bool nowhere =
+        check.refusal == platform::FileRefusal::Missing && QFileInfo(file.absolutePath()).isDir();
+    if (special || nowhere) {
         return platform::RefusalText(check);
     }
     return Reason(path,

@@ -394,6 +394,25 @@ TEST_F(HiScoreFileTest, ASpecialFileInTheFilesPlaceIsReportedUntouched) {
     });
 }
 
+// A link to a file that has gone: nothing is made at the far end, and the player is told.
+TEST_F(HiScoreFileTest, ALinkThatLeadsNowhereIsReportedAndNothingIsMade) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("gone.DAT");
+    ASSERT_TRUE(QFile::link(target, PathOf(Game::Kelvo)));
+    const HiScoreFile file(RulesFor(Game::Kelvo), Folder());
+    const std::string path = PathOf(Game::Kelvo).toStdString();
+    FileError error;
+    EXPECT_FALSE(file.LoadTable(&error).has_value());
+    EXPECT_EQ(error.message, "ハイスコアファイル \"" + path +
+                                 "\" を開けませんでした。\nファイルが見つかりません。");
+    error = {};
+    EXPECT_FALSE(file.SaveTable(LongKelvoTable(), &error));
+    EXPECT_EQ(error.message, "ハイスコアファイル \"" + path +
+                                 "\" に書き込めませんでした。\nファイルが見つかりません。");
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(PathOf(Game::Kelvo)).isSymLink());
+}
+
 TEST_F(HiScoreFileTest, ALinkToAFileElsewhereIsSavedThroughAndKeepsItsMode) {
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("my-scores.DAT");
