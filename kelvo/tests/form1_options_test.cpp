@@ -1,7 +1,10 @@
 // Form1's options and music: the commands Start, the music item and unload send, the replay
 // monitor, and the settings read once at load and written once at unload.
 #include "kelvo/tests/form1_fixture.h"
+#include "testsupport/file_faults.h"
+#include "testsupport/watchdog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <string>
@@ -72,6 +75,7 @@ private slots:
     void badStoredValuesGiveTheDefaults();
     void titleBarCloseStoresTheSettings();
     void settingsFileIsReadOnceAtLoadAndWrittenOnceAtUnload();
+    void aFifoAsTheSettingsFileGivesTheDefaultsAndStays();
 };
 
 void Form1OptionsTest::musicCommandsForStartTogglesAndUnload() {
@@ -213,6 +217,27 @@ void Form1OptionsTest::settingsFileIsReadOnceAtLoadAndWrittenOnceAtUnload() {
 #else
     QSKIP("the file watch is Linux's");
 #endif
+}
+
+// Opening a FIFO in the settings file's place waited for a writer for ever, before the window
+// ever appeared.
+void Form1OptionsTest::aFifoAsTheSettingsFileGivesTheDefaultsAndStays() {
+    const QString file = settingsFolder() + "/VARN/KELVO.conf";
+    QVERIFY(QDir().mkpath(settingsFolder() + "/VARN"));
+    QString whyNot;
+    if (!testsupport::MakeSpecialFile(testsupport::SpecialKind::Fifo, file, &whyNot)) {
+        QSKIP(qPrintable(whyNot));
+    }
+    {
+        const testsupport::Watchdog watchdog("Form1 loading with a FIFO as its settings", 10);
+        Load();
+        QVERIFY(!Item("mwai")->isChecked());
+        QVERIFY(Item("mmus")->isChecked());
+        QVERIFY(!Item("easy")->isChecked());
+        Item("mwai")->trigger();
+        form_->close();
+    }
+    QVERIFY(testsupport::IsSpecialFile(testsupport::SpecialKind::Fifo, file));
 }
 
 VARN_WINDOW_TEST_MAIN(Form1OptionsTest)
