@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QStringList>
 
 #include <stdexcept>
 #include <string>
@@ -259,6 +261,14 @@ void Label::setForeColour(const QColor& colour) {
     SetForeColour(this, colour);
 }
 
+void Label::setNarrowBlanks(bool on) {
+    narrowBlanks_ = on;
+    if (on) {
+        setWordWrap(false);
+    }
+    update();
+}
+
 void Label::setTwipsGeometry(int left, int top, int width, int height) {
     anchor_ = TwipsRect(left, top, width, height);
     setGeometry(anchor_);
@@ -280,6 +290,58 @@ void Label::changeEvent(QEvent* event) {
 void Label::showEvent(QShowEvent* event) {
     QLabel::showEvent(event);
     fitToText();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (narrowBlanks_ && paintNarrowed()) {
+        return;
+    }
+    QLabel::paintEvent(event);
+}
+
+// The runs between the blanks keep their widths; the room left is shared among the blanks.
+bool Label::paintNarrowed() {
+    const QString caption = text();
+    const QRect room = contentsRect();
+    const QFontMetricsF metrics(font());
+    if (metrics.horizontalAdvance(caption) <= room.width()) {
+        return false;
+    }
+    qreal inked = 0;
+    int blanks = 0;
+    QStringList runs;
+    QString run;
+    for (const QChar c : caption) {
+        if (!c.isSpace()) {
+            run += c;
+            continue;
+        }
+        ++blanks;
+        inked += metrics.horizontalAdvance(run);
+        runs << run;
+        run.clear();
+    }
+    inked += metrics.horizontalAdvance(run);
+    runs << run;
+    if (blanks == 0 || inked > room.width()) {
+        return false;
+    }
+    const qreal blank = (room.width() - inked) / blanks;
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(font());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    qreal x = room.left();
+    const qreal baseline = room.top() + metrics.ascent();
+    for (int i = 0; i < runs.size(); ++i) {
+        if (i > 0) {
+            x += blank;
+        }
+        painter.drawText(QPointF(x, baseline), runs[i]);
+        x += metrics.horizontalAdvance(runs[i]);
+    }
+    return true;
 }
 
 void Label::fitToText() {
@@ -421,6 +483,7 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
                 }
                 label->setTwipsGeometry(row.left, row.top, row.width, row.height);
                 label->setText(QString::fromUtf8(row.caption));
+                label->setNarrowBlanks(row.narrowBlanks);
                 widget = label;
                 break;
             }

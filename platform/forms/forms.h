@@ -87,6 +87,9 @@ struct Control {
     // Labels: a text too wide for the label stays on its one line and is cut off, instead of
     // wrapping onto a line below the label's height.
     bool singleLine = false;
+    // Labels: a caption spread out with blanks ("手　　　数") stays whole on its one line: where it
+    // is wider than the label, its blanks narrow until it fits.
+    bool narrowBlanks = false;
 };
 
 // "Command1" or, for an element of an array, "Command1(5)".
@@ -143,6 +146,9 @@ public:
     // An invalid colour makes the label transparent.
     void setBackColour(const QColor& colour);
     void setForeColour(const QColor& colour);
+    // A caption spread out with blanks stays whole on its one line: where it is wider than the
+    // label, its blanks are drawn narrower, shared alike, and its other characters as they are.
+    void setNarrowBlanks(bool on);
     // Places the label and makes that its anchor for auto-size.
     void setTwipsGeometry(int left, int top, int width, int height);
 
@@ -153,13 +159,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class AutoSizeWatch;
     void fitToText();
+    // Draws the caption with its blanks narrowed; false when it fits as it stands.
+    bool paintNarrowed();
 
     Align align_ = Align::Left;
     bool autoSize_ = false;
+    bool narrowBlanks_ = false;
     QRect anchor_;
 };
 

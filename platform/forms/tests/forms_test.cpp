@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace forms = platform::forms;
 
@@ -245,6 +247,68 @@ private slots:
             {.name = "Label1", .container = "Label9", .width = 375, .height = 375},
         };
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, forms::BuildControls(&other, notAFrame));
+    }
+
+    // A caption spread out by ideographic blanks and wider than its label keeps both ends on
+    // its one line, its characters at their size; one that fits is drawn as any label is.
+    void spreadCaptionNarrowsItsBlanksToFit() {
+        static constexpr forms::Control rows[] = {
+            {.name = "Label5",
+             .width = 975,
+             .height = 255,
+             .caption = "手　　　数",
+             .back = "#C0C0FF",
+             .font = {forms::kPGothic, 11.25},
+             .align = forms::Align::Centre,
+             .narrowBlanks = true},
+            {.name = "Label4",
+             .top = 300,
+             .width = 975,
+             .height = 255,
+             .caption = "経過時間",
+             .font = {forms::kPGothic, 11.25},
+             .align = forms::Align::Centre,
+             .narrowBlanks = true},
+        };
+        QWidget form;
+        const forms::Controls controls = forms::BuildControls(&form, rows);
+        forms::Label* spread = controls.label("Label5");
+        const QFontMetricsF built(forms::MakeFont({forms::kPGothic, 11.25}));
+        QVERIFY(built.horizontalAdvance(spread->text()) > spread->width());
+        // The characters keep their font; only the blanks are drawn narrower.
+        QCOMPARE(spread->font(), forms::MakeFont({forms::kPGothic, 11.25}));
+        // Across the label's one line the ink makes two runs, each as wide as its character's
+        // own ink, with the label's edges clear: both characters show whole, none is cut.
+        const QImage picture = spread->grab().toImage();
+        std::vector<int> runs;
+        bool inRun = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            bool ink = false;
+            for (int y = 0; y < picture.height(); ++y) {
+                ink = ink || qGray(picture.pixel(x, y)) < 100;
+            }
+            if (ink && !inRun) {
+                runs.push_back(0);
+            }
+            if (ink) {
+                ++runs.back();
+            }
+            inRun = ink;
+            QVERIFY2(!ink || (x > 0 && x < picture.width() - 1), qPrintable(QString::number(x)));
+        }
+        QCOMPARE(runs.size(), std::size_t{2});
+        // Only the fringe of a character's ink is lighter than the threshold.
+        const QString characters[] = {QString::fromUtf8("手"), QString::fromUtf8("数")};
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const int inked = qFloor(built.tightBoundingRect(characters[i]).width());
+            QVERIFY2(runs[i] >= inked - 2,
+                     qPrintable(QStringLiteral("%1 of %2").arg(runs[i]).arg(inked)));
+        }
+        // The caption that fits looks as it would without narrowing.
+        forms::Label* fits = controls.label("Label4");
+        const QImage narrowed = fits->grab().toImage();
+        fits->setNarrowBlanks(false);
+        QCOMPARE(fits->grab().toImage(), narrowed);
     }
 
     // The face is exactly the back colour, for Kelvo's cells in each of their colours and
