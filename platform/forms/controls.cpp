@@ -167,6 +167,10 @@ QFont MakeFont(const FontSpec& wanted) {
     return font;
 }
 
+QColor RgbColour(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
 QString ControlName(const char* name, int index) {
     QString result = QString::fromUtf8(name);
     if (index >= 0) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -28,6 +29,8 @@ QSize TwipsSize(int width, int height);
 
 // "#RRGGBB"; anything else gives an invalid colour.
 QColor Colour(std::string_view hex);
+// A colour the games keep as a number, 0xRRGGBB.
+QColor RgbColour(std::uint32_t rgb);
 
 // The two font names the windows ask for.
 inline constexpr const char* kPGothic = "ＭＳ Ｐゴシック";

@@ -94,6 +94,8 @@ private slots:
         QCOMPARE(forms::TwipsSize(2520, 1545), QSize(168, 103));
         QCOMPARE(forms::Colour("#8080FF"), QColor(0x80, 0x80, 0xFF));
         QCOMPARE(forms::Colour("#c0ffc0"), QColor(0xC0, 0xFF, 0xC0));
+        QCOMPARE(forms::RgbColour(0xFF80FF), QColor(0xFF, 0x80, 0xFF));
+        QCOMPARE(forms::RgbColour(0x00C0FF), QColor(0x00, 0xC0, 0xFF));
         for (const char* bad : {"", "8080FF", "#8080F", "#8080FG", "#8080FF0"}) {
             QVERIFY2(!forms::Colour(bad).isValid(), bad);
         }
