@@ -147,6 +147,19 @@ bool ClickMenuItem(QWidget* window, const QString& name) {
         return false;
     }
     QMenuBar* bar = main->menuBar();
+    if (bar->actions().contains(item) && item->menu() == nullptr) {
+        // An item of the bar itself, with a Click of its own.
+        if (!item->isVisible() || !item->isEnabled()) {
+            FailTest("the menu item " + name.toStdString() + " is hidden or greyed");
+            return false;
+        }
+        if (!window->isEnabled()) {
+            FailTest(Described(window) + " takes no clicks while it is disabled");
+            return false;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(item).center());
+        return true;
+    }
     QMenu* menu = nullptr;
     for (QMenu* candidate : bar->findChildren<QMenu*>()) {
         if (candidate->actions().contains(item)) {

@@ -76,8 +76,8 @@ QWidget* TopLevel(const QString& name);
 QWidget* WaitForWindow(const QString& name);
 
 // Opens the menu that holds the item named name in window's menu bar and clicks the item, as
-// the player does. Fails the test, and gives false, when the item or its menu is missing, hidden
-// or disabled.
+// the player does; an item of the bar itself is clicked on the bar. Fails the test, and gives
+// false, when the item or its menu is missing, hidden or disabled.
 bool ClickMenuItem(QWidget* window, const QString& name);
 // The title-bar close box of window, as the window system hands the click in.
 void ClickCloseBox(QWidget* window);

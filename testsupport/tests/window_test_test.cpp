@@ -14,7 +14,8 @@
 
 namespace {
 
-// A main window with one menu of two items, the second greyed, counting the clicks it gets.
+// A main window with one menu of two items, the second greyed, and an item of the bar itself,
+// counting the clicks it gets.
 class MenuWindow : public QMainWindow {
 public:
     MenuWindow() {
@@ -27,6 +28,9 @@ public:
             connect(item, &QAction::triggered, this, [this, name] { clicked << name; });
         }
         findChild<QAction*>("GEND")->setEnabled(false);
+        QAction* version = menuBar()->addAction("Version");
+        version->setObjectName("mver");
+        connect(version, &QAction::triggered, this, [this] { clicked << "mver"; });
         auto* button = new QPushButton("Start", this);
         button->setObjectName("Command1");
         setCentralWidget(button);
@@ -98,6 +102,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(testsupport::ClickMenuItem(window, "gsta"));
         QCOMPARE(window->clicked, QStringList{"gsta"});
+        QVERIFY(testsupport::ClickMenuItem(window, "mver"));
+        QCOMPARE(window->clicked, (QStringList{"gsta", "mver"}));
         QEXPECT_FAIL("", "a greyed item takes no click", Continue);
         const bool greyed = testsupport::ClickMenuItem(window, "GEND");
         QVERIFY(!greyed);
@@ -105,7 +111,10 @@ private slots:
         QEXPECT_FAIL("", "a disabled window takes no click", Continue);
         const bool disabled = testsupport::ClickMenuItem(window, "gsta");
         QVERIFY(!disabled);
-        QCOMPARE(window->clicked, QStringList{"gsta"});
+        QEXPECT_FAIL("", "a disabled window's bar takes no click", Continue);
+        const bool disabledBar = testsupport::ClickMenuItem(window, "mver");
+        QVERIFY(!disabledBar);
+        QCOMPARE(window->clicked, (QStringList{"gsta", "mver"}));
     }
 
     void pixelAtReadsWhatTheWidgetPaints() {
