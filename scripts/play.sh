@@ -8,7 +8,7 @@ game=${1:-kelvo}
 "$top/scripts/build.sh" default -DVARN_BUILD_TESTS=OFF -DVARN_BUILD_BENCHMARKS=OFF
 program="$top/build/bin/$game"
 if [ ! -x "$program" ]; then
-  echo "$game is not playable yet: so far only kelvo has been written (scripts/play.sh kelvo)."
+  echo "$game is not playable yet: so far kelvo and morvel have been written (scripts/play.sh kelvo, scripts/play.sh morvel)."
   exit 0
 fi
 exec "$program"
