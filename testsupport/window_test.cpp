@@ -234,6 +234,11 @@ QStringList ClippedCaptions(const QWidget* within) {
         if (text.isEmpty() || !widget->isVisibleTo(within)) {
             continue;
         }
+        // A caption whose blanks narrow needs room for its other characters alone.
+        if (const auto* label = qobject_cast<const platform::forms::Label*>(widget);
+            label != nullptr && label->narrowBlanks()) {
+            text.removeIf([](QChar c) { return c.isSpace(); });
+        }
         const QFontMetrics metrics(widget->font());
         const QStringList lines = text.split(QLatin1Char('\n'));
         QSize needed(0, metrics.height() + metrics.lineSpacing() * (lines.size() - 1));

@@ -90,7 +90,8 @@ QColor PixelAt(QWidget* widget, QPoint at);
 // The visible controls laid directly on client that do not lie wholly inside it.
 QStringList ControlsOutside(const QWidget* client);
 // The visible labels and buttons inside within whose caption, in their own font, is wider or
-// taller than the room their box leaves for it.
+// taller than the room their box leaves for it; a label that narrows its blanks needs room for
+// its other characters alone.
 QStringList ClippedCaptions(const QWidget* within);
 // The controls of window the Tab key visits, in order, once round from the first.
 QStringList TabOrder(QWidget* window);

@@ -152,6 +152,7 @@ public:
     // A caption spread out with blanks stays whole on its one line: where it is wider than the
     // label, its blanks are drawn narrower, shared alike, and its other characters as they are.
     void setNarrowBlanks(bool on);
+    bool narrowBlanks() const { return narrowBlanks_; }
     // Places the label and makes that its anchor for auto-size.
     void setTwipsGeometry(int left, int top, int width, int height);
 

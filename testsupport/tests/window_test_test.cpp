@@ -141,6 +141,15 @@ private slots:
         place(new QPushButton("&Start"), "Command1", {100, 0, 100, 30});
         place(new QPushButton("NEW GAME NEW GAME"), "Command2", {100, 30, 30, 30});
         place(new QPushButton("out"), "Command3", {150, 80, 100, 30});
+        // Spread out with blanks wider than its box: whole once the blanks narrow, not before.
+        auto* spread = new platform::forms::Label;
+        spread->setText(QString::fromUtf8("手　　　　　　数"));
+        spread->setNarrowBlanks(true);
+        place(spread, "Label4", {0, 64, 40, 30});
+        auto* crammed = new platform::forms::Label;
+        crammed->setText(QString::fromUtf8("手数手数手数　数"));
+        crammed->setNarrowBlanks(true);
+        place(crammed, "Label5", {40, 64, 40, 30});
         auto* hidden = new QPushButton("a hidden caption far too wide");
         place(hidden, "Command4", {0, 0, 10, 10});
         hidden->hide();
@@ -153,7 +162,9 @@ private slots:
             clipped << entry.section(' ', 0, 0);
         }
         clipped.sort();
-        QCOMPARE(clipped, (QStringList{"Command2", "Label2", "Label3"}));
+        QCOMPARE(clipped, (QStringList{"Command2", "Label2", "Label3", "Label5"}));
+        spread->setNarrowBlanks(false);
+        QVERIFY(testsupport::ClippedCaptions(&client).join(' ').contains("Label4"));
         // Labels take no focus; the buttons follow one another as they were made.
         QCOMPARE(testsupport::TabOrder(&client), (QStringList{"Command1", "Command2", "Command3"}));
         client.findChild<QWidget*>("Command2")->setEnabled(false);
