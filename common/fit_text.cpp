@@ -23,6 +23,24 @@ int DrawnWidth(const QFont& font, const QString& text) {
 
 }  // namespace
 
+double FittingPoints(const QFont& font, const QStringList& texts, int room, double floorPoints) {
+    QFont fitted = font;
+    const auto widest = [&fitted, &texts] {
+        int width = 0;
+        for (const QString& text : texts) {
+            width = std::max(width, DrawnWidth(fitted, text));
+        }
+        return width;
+    };
+    while (fitted.pointSizeF() - kStepPoints >= floorPoints && widest() > room) {
+        fitted.setPointSizeF(fitted.pointSizeF() - kStepPoints);
+    }
+    if (widest() > room && fitted.pointSizeF() > floorPoints) {
+        fitted.setPointSizeF(floorPoints);
+    }
+    return fitted.pointSizeF();
+}
+
 void FitText(platform::forms::Label* label, const QString& text, double floorPoints) {
     if (!label->property(kBuiltPoints).isValid()) {
         label->setProperty(kBuiltPoints, label->font().pointSizeF());
@@ -30,12 +48,7 @@ void FitText(platform::forms::Label* label, const QString& text, double floorPoi
     QFont font = label->font();
     font.setPointSizeF(label->property(kBuiltPoints).toDouble());
     const int room = label->contentsRect().width() - 2 * label->margin();
-    while (font.pointSizeF() - kStepPoints >= floorPoints && DrawnWidth(font, text) > room) {
-        font.setPointSizeF(font.pointSizeF() - kStepPoints);
-    }
-    if (DrawnWidth(font, text) > room && font.pointSizeF() > floorPoints) {
-        font.setPointSizeF(floorPoints);
-    }
+    font.setPointSizeF(FittingPoints(font, {text}, room, floorPoints));
     label->setFont(font);
 
     QString shown = text;

@@ -4,7 +4,9 @@
 
 #include "platform/forms/forms.h"
 
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace scorekeep {
 
@@ -17,5 +19,11 @@ inline constexpr double kFitFloorPoints = 6;
 // tool tip. Fitting the same label again starts over from its built size.
 void FitText(platform::forms::Label* label, const QString& text,
              double floorPoints = kFitFloorPoints);
+
+// The size FitText steps font down to for the widest of texts in a room that many pixels wide:
+// the font's own where they all fit, else 0.75 pt smaller at a time, never below floorPoints.
+// For labels that show one of several texts in turn and keep one size for all of them.
+double FittingPoints(const QFont& font, const QStringList& texts, int room,
+                     double floorPoints = kFitFloorPoints);
 
 }  // namespace scorekeep

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace forms = platform::forms;
@@ -63,6 +64,41 @@ private slots:
         QCOMPARE(label_->font().pointSizeF(), 11.25);
         QCOMPARE(label_->text(), QString("ABC"));
         QVERIFY(label_->toolTip().isEmpty());
+    }
+
+    // One size for several texts: the widest decides it, and every one of them fits at it.
+    void fittingPointsServeTheWidestText_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("all fit") << QStringList{"A", "ABC"} << false;
+        QTest::newRow("one too wide") << QStringList{"A", "ABCDEFGHIJKL", "ABC"} << true;
+    }
+    void fittingPointsServeTheWidestText() {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, smaller);
+        const int room = label_->contentsRect().width();
+        const double points = scorekeep::FittingPoints(label_->font(), texts, room);
+        QCOMPARE(points < 11.25, smaller);
+        // As drawn: the advance, or the ink where a face leans out further.
+        const auto drawn = [](const QFont& font, const QString& text) {
+            const QFontMetrics metrics(font);
+            return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+        };
+        QFont font = label_->font();
+        font.setPointSizeF(points);
+        for (const QString& text : texts) {
+            QVERIFY2(drawn(font, text) <= room, qPrintable(text));
+        }
+        // The widest alone fits no larger: a step up and it would not.
+        if (smaller) {
+            font.setPointSizeF(points + 0.75);
+            QVERIFY(drawn(font, texts[1]) > room);
+        }
+        // FitText steps the label's font to the same size for the widest text.
+        scorekeep::FitText(label_, texts[texts.size() > 2 ? 1 : 0]);
+        if (smaller) {
+            QCOMPARE(label_->font().pointSizeF(), points);
+        }
     }
 
 private:
