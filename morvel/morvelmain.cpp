@@ -1,10 +1,13 @@
 // Morvel's main window: its control table, menus, load step and the game's events.
 #include "morvel/morvelmain.h"
 
+#include "common/fit_text.h"
 #include "common/hi_s.h"
 #include "morvel/icon.h"
 
+#include <QFont>
 #include <QPalette>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -68,7 +71,8 @@ constexpr Control Tile(int k) {
             .caption = "0",
             .back = kBandColour[k / kLineLength].data(),
             .font = kTileFont,
-            .align = Align::Centre};
+            .align = Align::Centre,
+            .singleLine = true};
 }
 
 // "←" down the left edge (0 to 4), "↓" along the bottom (5 to 9), "↑" along the top (10 to 14)
@@ -141,6 +145,7 @@ constexpr Control CounterLabel(const char* name, int left, int top, int width, c
             .back = kLabelBack,
             .font = kLabelFont,
             .align = Align::Centre,
+            .singleLine = true,
             .narrowBlanks = spread};
 }
 
@@ -196,6 +201,7 @@ MORVELMAIN::MORVELMAIN(MorvelSetup setup) : setup_(std::move(setup)) {
     for (int k = 0; k < kCellCount; ++k) {
         tiles_[k] = controls_.label(forms::ControlName("Label1", k));
     }
+    FitTileFont();
     for (int b = 0; b < kButtonCount; ++b) {
         arrows_[b] = controls_.button(forms::ControlName("Command1", b));
         connect(arrows_[b], &QPushButton::clicked, this, [this, b] { Command1_Click(b); });
@@ -226,6 +232,20 @@ void MORVELMAIN::Form_Load() {
     movesLabel_->setText(QStringLiteral("0"));
     ShowTiles();
     ColourTiles();
+}
+
+// Every tile keeps one size for all the numbers it may show. Where the font's digits are wider
+// than the designed face's, that size steps down until the widest number stands whole.
+void MORVELMAIN::FitTileFont() {
+    QStringList numbers;
+    for (int n = 1; n <= kCellCount; ++n) {
+        numbers << QString::number(n);
+    }
+    QFont font = tiles_[0]->font();
+    font.setPointSizeF(scorekeep::FittingPoints(font, numbers, tiles_[0]->contentsRect().width()));
+    for (forms::Label* tile : tiles_) {
+        tile->setFont(font);
+    }
 }
 
 void MORVELMAIN::ShowTiles() {

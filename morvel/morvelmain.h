@@ -51,6 +51,7 @@ public:
 
 private:
     void Form_Load();
+    void FitTileFont();
     void ShowTiles();
     void ColourTiles();
     void SetTimer1Interval(int milliseconds);

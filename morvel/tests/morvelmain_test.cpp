@@ -259,7 +259,15 @@ void MorvelMainTest::controlsStandAtTheirPlaces() {
              forms::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         QVERIFY(label->font().families().contains(QString::fromUtf8(forms::kPGothic)));
-        QCOMPARE(label->font().pointSizeF(), points);
+        if (name.startsWith("Label1(")) {
+            // One size for every tile: the designed one, or as much smaller as the font's
+            // digits need to stand whole in a tile (see the layout test).
+            QVERIFY(label->font().pointSizeF() <= points);
+            QVERIFY(label->font().pointSizeF() >= points - 1.5);
+            QCOMPARE(label->font(), Tile(0)->font());
+        } else {
+            QCOMPARE(label->font().pointSizeF(), points);
+        }
         QVERIFY(label->alignment() & Qt::AlignHCenter);
         if (!name.startsWith("Label1(")) {
             QCOMPARE(label->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xFF));
@@ -321,18 +329,28 @@ void MorvelMainTest::seamsLieOverTheTilesAndNothingIsClipped() {
     QCOMPARE(picture.pixelColor(24 + 3, 24 + 20), BandColour(kDeal[0]));
     QCOMPARE(picture.pixelColor(48 + 3, 48 + 20), BandColour(kDeal[6]));
 
-    // The client area is the designed one below the menu bar, and holds every control whole.
+    // The client area is the designed one below the menu bar; every control lies whole in it
+    // or in the frame, every caption fits, and Tab walks the arrows by index.
     QWidget* client = form_->centralWidget();
     const QRect bar = form_->menuBar()->geometry();
     QCOMPARE(client->geometry(), QRect(QPoint(0, bar.bottom() + 1), forms::TwipsSize(2760, 3375)));
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
-    for (QWidget* child : client->findChildren<QWidget*>()) {
-        const QRect inClient(child->mapTo(client, QPoint(0, 0)), child->size());
-        QVERIFY2(client->rect().contains(inClient), qPrintable(child->objectName()));
-        if (child->parentWidget() == frame) {
-            QVERIFY2(frame->rect().contains(child->geometry()), qPrintable(child->objectName()));
-        }
+    QCOMPARE(testsupport::ControlsOutside(client), QStringList());
+    QCOMPARE(testsupport::ControlsOutside(frame), QStringList());
+    form_->game().cells = {25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
+                           12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
+    QTest::mouseClick(Arrow(0), Qt::LeftButton);
+    form_->game().moveCount = 99998;
+    QTest::mouseClick(Arrow(15), Qt::LeftButton);
+    form_->game().elapsedSeconds = 35999;
+    form_->Timer1_Timer();
+    QCOMPARE(Caption("Label2"), "36000");
+    QCOMPARE(testsupport::ClippedCaptions(client), QStringList());
+    QStringList arrows;
+    for (int b = 0; b < morvel::kButtonCount; ++b) {
+        arrows << forms::ControlName("Command1", b);
     }
+    QCOMPARE(testsupport::TabOrder(form_), arrows);
 }
 
 void MorvelMainTest::menusCarryTheirCaptions() {
