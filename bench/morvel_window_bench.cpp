@@ -6,10 +6,13 @@
 #include "platform/forms/forms.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,17 @@ void FlushPaint(QWidget* window) {
     QCoreApplication::sendEvent(window, &flush);
 }
 
+// Runs events until the window is on screen, so that the first timed paint is a real one.
+void WaitUntilExposed(QWidget* window) {
+    QElapsedTimer waited;
+    waited.start();
+    while ((window->windowHandle() == nullptr || !window->windowHandle()->isExposed()) &&
+           waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QCoreApplication::processEvents();
+}
+
 // A deal of the program's own generator in a shown window whose clock is held still, so that
 // no tick falls into the timed presses.
 struct ShownWindow {
@@ -33,7 +47,7 @@ struct ShownWindow {
         setup.programFolder = folder.path();
         setup.game = &game;
         window = morvel::MORVELMAIN::Load(setup);
-        QCoreApplication::processEvents();
+        WaitUntilExposed(window);
         window->Command1_Click(0);
         window->Command1_Click(15);
         window->timer1()->stop();
@@ -104,7 +118,7 @@ struct BareWindow {
         clock = new QLabel(QStringLiteral("0"), &window);
         clock->setGeometry(88, 8, 73, 17);
         window.show();
-        QCoreApplication::processEvents();
+        WaitUntilExposed(&window);
     }
 
     void Rotate() {
