@@ -53,4 +53,25 @@ TEST(RecordingMci, AnswersWithTheStatusAndCutsTheReplyAsTheLayerDoes) {
     }
 }
 
+TEST(RecordingMci, HandsCommandsOnToARealInterpreterAndKeepsItsAnswers) {
+    RecordingMci real;
+    real.modeReply = "stopped";
+    real.statuses = {{"play midifile", 261}};
+    RecordingMci noting(&real);
+    noting.modeReply = "ignored";
+    noting.statuses = {{"close midifile", 5}};
+    std::string reply(16, ' ');
+    EXPECT_EQ(noting.SendString("close midifile", nullptr, 0), 0u);
+    EXPECT_EQ(noting.SendString("play midifile", nullptr, 0), 261u);
+    EXPECT_EQ(noting.SendString("status midifile mode", &reply, 15), 0u);
+    EXPECT_EQ(reply, "stopped");
+    EXPECT_EQ(real.Commands(), noting.Commands());
+
+    EXPECT_EQ(noting.Commands(1), std::vector<std::string>{"play midifile"});
+    EXPECT_EQ(noting.QueryStatuses(), std::vector<std::uint32_t>{0});
+    EXPECT_TRUE(noting.QueryStatuses(3).empty());
+    EXPECT_EQ(noting.StatusOf("play midifile"), 261u);
+    EXPECT_EQ(noting.StatusOf("open"), 0xFFFFFFFFu);
+}
+
 }  // namespace
