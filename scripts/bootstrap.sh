@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the games need to build, run and be tested.
-# Usage: bootstrap.sh [test]   (test adds what only the test run needs)
+# Usage: bootstrap.sh [test|shots]   (test adds what only the test run needs, shots what
+# scripts/screenshots.sh needs)
 set -eu
 
 packages="cmake make g++ pkg-config
@@ -10,6 +11,10 @@ if [ "${1:-}" = test ]; then
   # qt6-base-private-dev: the window tests feed input through Qt's window-system interface.
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
     clang libclang-rt-14-dev"
+fi
+if [ "${1:-}" = shots ]; then
+  # scripts/screenshots.sh: a private X server, a way to find and key the window, and a grab.
+  packages="$packages xvfb xdotool imagemagick"
 fi
 
 missing=""
