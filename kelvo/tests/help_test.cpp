@@ -1,5 +1,6 @@
 // Kelvo's help file as the player sees it in the viewer: contents page, rule pictures, links.
 #include "platform/help/help.h"
+#include "platform/help/help_format.h"
 #include "testsupport/window_test.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTextTable>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -76,6 +78,7 @@ private slots:
     void cleanup();
     void copyBesideTheProgramIsCurrent();
     void opensOnTheContentsPage();
+    void viewerShowsThePageAsWritten();
     void showsEachOfTheEighteenRules();
     void everyLinkInsideTheDocumentHasItsPlace();
     void missingHelpFileIsReportedByTheViewer();
@@ -121,6 +124,24 @@ void KelvoHelpTest::opensOnTheContentsPage() {
     QVERIFY(text->toPlainText().contains(QStringLiteral("目次")));
     QCOMPARE(text->verticalScrollBar()->value(), 0);
     QVERIFY(viewer->width() >= 600);
+}
+
+void KelvoHelpTest::viewerShowsThePageAsWritten() {
+    QFile source(QStringLiteral(KELVO_HELP_SOURCE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const platform::HelpPage page =
+        platform::CheckHelpPage(std::string_view(bytes.constData(), bytes.size()));
+    QVERIFY2(page.check.ok(), platform::HelpFaultText(page.check).c_str());
+    QTextDocument asWritten;
+    asWritten.setHtml(QString::fromUtf8(bytes));
+
+    QVERIFY(QFile::copy(kHelpBesideProgram, programFile(kHelpName)));
+    QWidget* viewer = OpenHelp();
+    QVERIFY(viewer != nullptr);
+    const QTextDocument* shown =
+        viewer->findChild<QTextBrowser*>(platform::kHelpTextName)->document();
+    QCOMPARE(shown->toHtml(), asWritten.toHtml());
 }
 
 void KelvoHelpTest::showsEachOfTheEighteenRules() {

@@ -1,16 +1,20 @@
-// The help viewer window: one QTextBrowser on the help file, one window per owner and file.
+// The help viewer window: one text pane on the help file, one window per owner and file.
 #include "platform/help/help.h"
+
+#include "platform/files/files.h"
+#include "platform/help/help_format.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -18,6 +22,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -30,44 +36,123 @@ constexpr double kMaximumScreenShare = 0.8;
 
 const char kFallbackCaption[] = "ヘルプ";
 
-QString Reason(const QString& path, const QFile& file) {
+// Pictures on one page: at most this many pixels each, and this many bytes decoded together.
+constexpr qint64 kMaxPicturePixels = 2048 * 2048;
+constexpr qint64 kMaxPagePictureBytes = 64LL << 20;
+
+QString Reason(const QString& path, const FileCheck& check) {
     const QFileInfo info(path);
-    if (!info.exists()) {
-        return QStringLiteral("ファイルが見つかりません。");
-    }
-    if (info.isDir()) {
+    if (check.refusal == FileRefusal::NotRegular && info.isDir()) {
         return QStringLiteral("ファイルではなくフォルダーです。");
     }
-    if (!info.isReadable()) {
+    if (check.refusal == FileRefusal::Unreadable && info.exists() && !info.isReadable()) {
         return QStringLiteral("読み取りが許可されていません。");
     }
-    return file.errorString();
+    return RefusalText(check);
 }
 
-QString ErrorPage(const QString& path, const QString& reason) {
+QString ErrorPage(const QString& path, const QString& lead, const QString& reason, int line = 0,
+                  const QString& advice = {}) {
     const QString name = QFileInfo(path).fileName();
+    QString place = QDir::toNativeSeparators(path);
+    if (line > 0) {
+        place += QStringLiteral("（%1行目）").arg(line);
+    }
     return QStringLiteral(
                "<html><head><title>%1</title></head><body>"
-               "<p><b>ヘルプファイル「%2」を開けませんでした。</b></p>"
-               "<p>場所: %3<br>理由: %4</p>"
+               "<p><b>ヘルプファイル「%2」%3</b></p>"
+               "<p>場所: %4<br>理由: %5</p>%6"
                "<p>ゲームはこのまま続けられます。</p></body></html>")
-        .arg(QString::fromUtf8(kFallbackCaption), name.toHtmlEscaped(),
-             QDir::toNativeSeparators(path).toHtmlEscaped(), reason.toHtmlEscaped());
+        .arg(QString::fromUtf8(kFallbackCaption), name.toHtmlEscaped(), lead, place.toHtmlEscaped(),
+             reason.toHtmlEscaped(),
+             advice.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(advice));
 }
 
-// The page to show: the help file as HTML, or a page saying why it could not be read.
+// The page to show: the help file as the format writes it out, or a page saying why not.
 QString ReadPage(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const QString cannotOpen = QStringLiteral("を開けませんでした。");
+    if (path.isEmpty()) {
+        return ErrorPage(path, cannotOpen, QStringLiteral("ファイル名がありません。"));
+    }
+    FileCheck check;
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxHelpFileBytes, &check);
+    if (!bytes) {
+        return ErrorPage(path, cannotOpen, Reason(path, check));
+    }
+    const HelpPage page = CheckHelpPage(std::string_view(bytes->constData(), bytes->size()));
+    if (!page.check.ok()) {
         return ErrorPage(
-            path, path.isEmpty() ? QStringLiteral("ファイル名がありません。") : Reason(path, file));
+            path, QStringLiteral("を表示できませんでした。"),
+            QString::fromStdString(HelpFaultText(page.check)), page.check.line,
+            QStringLiteral(
+                "ヘルプのページに使えるのは、見出し・段落・箇条書き・表（入れ子は%1段まで）"
+                "・画像・ページ内のリンクです。")
+                .arg(kMaxHelpTableNesting));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return ErrorPage(path, file.errorString());
-    }
-    return QStringDecoder(QStringDecoder::Utf8)(bytes);
+    return QString::fromStdString(page.html);
 }
+
+// The help text pane. Pictures come only from regular files inside the help file's own folder,
+// within a bound each and all together; nothing else on the disk or the network is fetched.
+class HelpText : public QTextBrowser {
+public:
+    explicit HelpText(QWidget* parent) : QTextBrowser(parent) {}
+
+    void SetFolder(const QString& helpFilePath) {
+        const QFileInfo file(helpFilePath);
+        folderUrl_ = QUrl::fromLocalFile(file.absolutePath() + QLatin1Char('/'));
+        folder_ = QFileInfo(file.absolutePath()).canonicalFilePath();
+    }
+
+    // A new page starts with the whole picture allowance again.
+    void SetPage(const QString& html) {
+        pictureBytes_ = 0;
+        setHtml(html);
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        // A null answer would let the document open the file by itself; an empty one is final.
+        if (type != QTextDocument::ImageResource) {
+            return QString();
+        }
+        return LoadPicture(name);
+    }
+
+private:
+    QImage LoadPicture(const QUrl& name) {
+        const QUrl url = name.isRelative() ? folderUrl_.resolved(name) : name;
+        if (folder_.isEmpty() || !url.isLocalFile()) {
+            return {};
+        }
+        const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+        const QString inFolder = QDir(folder_).relativeFilePath(file);
+        if (file.isEmpty() || inFolder.isEmpty() || QDir::isAbsolutePath(inFolder) ||
+            inFolder == QLatin1String("..") || inFolder.startsWith(QLatin1String("../"))) {
+            return {};
+        }
+        std::optional<QByteArray> bytes = ReadRegularFile(file, kMaxHelpFileBytes);
+        if (!bytes) {
+            return {};
+        }
+        QBuffer buffer(&*bytes);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (!size.isValid() || pixels > kMaxPicturePixels ||
+            pictureBytes_ + pixels * 4 > kMaxPagePictureBytes) {
+            return {};
+        }
+        QImage picture = reader.read();
+        if (!picture.isNull()) {
+            pictureBytes_ += picture.sizeInBytes();
+        }
+        return picture;
+    }
+
+    QUrl folderUrl_;
+    QString folder_;
+    qint64 pictureBytes_ = 0;
+};
 
 class HelpViewer : public QWidget {
 public:
@@ -77,8 +162,9 @@ public:
         // Help is a companion of the game, never the reason the program keeps running.
         setAttribute(Qt::WA_QuitOnClose, false);
 
-        browser_ = new QTextBrowser(this);
+        browser_ = new HelpText(this);
         browser_->setObjectName(kHelpTextName);
+        browser_->SetFolder(path);
         browser_->setOpenLinks(false);
         browser_->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::FollowLink);
@@ -98,7 +184,7 @@ public:
     }
 
     void ShowContents() {
-        browser_->setHtml(ReadPage(path_));
+        browser_->SetPage(ReadPage(path_));
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QString::fromUtf8(kFallbackCaption) : title);
         if (!isVisible()) {
@@ -149,7 +235,7 @@ private:
 
     QPointer<QWidget> owner_;
     QString path_;
-    QTextBrowser* browser_ = nullptr;
+    HelpText* browser_ = nullptr;
 };
 
 }  // namespace
