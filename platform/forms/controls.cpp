@@ -41,6 +41,24 @@ void ClickIfEnabled(QPushButton* button) {
     }
 }
 
+// Puts widget just above below among their siblings; a row naming no control of its table
+// keeps its place.
+void PlaceOver(QWidget* widget, QWidget* below) {
+    if (widget == nullptr || below == nullptr || widget == below ||
+        widget->parentWidget() != below->parentWidget()) {
+        return;
+    }
+    const QObjectList& siblings = below->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(below) + 1; i < siblings.size(); ++i) {
+        auto* next = qobject_cast<QWidget*>(siblings[i]);
+        if (next != nullptr && next != widget) {
+            widget->stackUnder(next);
+            return;
+        }
+    }
+    widget->raise();
+}
+
 }  // namespace
 
 // QLabel::setText is not virtual, and of all it touches only the layout of the label's form hears
@@ -547,6 +565,12 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
         controls.add(name, widget);
+    }
+    for (const Control& row : rows) {
+        if (row.over != nullptr) {
+            PlaceOver(controls.widget(ControlName(row.name, row.index)),
+                      controls.widget(QString::fromUtf8(row.over)));
+        }
     }
     for (QWidget* widget : windowed) {
         widget->raise();

@@ -93,6 +93,9 @@ struct Control {
     // Labels: a caption spread out with blanks ("手　　　数") stays whole on its one line: where it
     // is wider than the label, its blanks narrow until it fits.
     bool narrowBlanks = false;
+    // Labels and lines: lies just above the control of this name ("Label1(0)") instead of
+    // above every earlier row, as a shadow lies beneath its text; none: in the order of the rows.
+    const char* over = nullptr;
 };
 
 // "Command1" or, for an element of an array, "Command1(5)".
@@ -124,8 +127,8 @@ private:
 // Creates the controls of a table as children of form, or of the frame a row names as its
 // container, each with its control name as objectName. Within one container, labels and lines
 // lie beneath buttons, text boxes and frames, as the toolkit drew them, and among themselves
-// a later row lies above an earlier one. A container that is no Frame row above its control
-// throws std::invalid_argument.
+// a later row lies above an earlier one unless it names the control it lies over. A container
+// that is no Frame row above its control throws std::invalid_argument.
 Controls BuildControls(QWidget* form, std::span<const Control> rows);
 
 // The character code a KeyPress handler sees: Enter 13, Backspace 8, Esc 27, else the character.

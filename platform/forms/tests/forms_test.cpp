@@ -512,6 +512,47 @@ private slots:
         QCOMPARE(doubleClicks.count(), 1);
     }
 
+    // A transparent text over its opaque shadow: the text is listed first, as it comes first in
+    // the table, and still shows; a later row over both covers both.
+    void labelNamingTheControlItLiesOverStaysJustAboveIt() {
+        static constexpr forms::Control rows[] = {
+            {.name = "Label1",
+             .index = 1,
+             .width = 1200,
+             .height = 600,
+             .caption = "８８８８",
+             .fore = "#FFFF00",
+             .font = {forms::kPGothic, 30},
+             .singleLine = true,
+             .over = "Label1(0)"},
+            {.name = "Label1", .index = 0, .width = 1200, .height = 600, .back = "#8080FF"},
+            {.name = "Label3", .left = 600, .width = 600, .height = 600, .back = "#FF0000"},
+            {.name = "Label9", .width = 300, .height = 300, .over = "NoSuchLabel"},
+        };
+        QWidget form;
+        form.resize(forms::TwipsSize(1200, 600));
+        const forms::Controls controls = forms::BuildControls(&form, rows);
+        const QObjectList& stack = form.children();
+        const auto at = [&](const char* name) { return stack.indexOf(controls.widget(name)); };
+        QVERIFY(at("Label1(0)") < at("Label1(1)"));
+        QVERIFY(at("Label1(1)") < at("Label3"));
+        QVERIFY(at("Label3") < at("Label9"));
+
+        const QImage picture = form.grab().toImage();
+        const int half = forms::Twips(600);
+        int yellowLeft = 0;
+        int yellowRight = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixelColor(x, y) == QColor(0xFF, 0xFF, 0x00)) {
+                    ++(x < half ? yellowLeft : yellowRight);
+                }
+            }
+        }
+        QVERIFY2(yellowLeft > 0, "the text lies beneath its shadow");
+        QCOMPARE(yellowRight, 0);
+    }
+
     void textBoxLimitsTypedCharacters() {
         forms::TextBox box;
         box.setMaxChars(4);
