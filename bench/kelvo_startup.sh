@@ -1,37 +1,46 @@
 #!/bin/sh
-# Kelvo's start beside a bare Qt window: exec to the first painted window (wall clock, and the
-# processor time, steadier on a busy machine) and peak memory, in alternating runs with a fresh
-# home each (medians, ranges, the ratio to the bare window), the libraries mapped at that paint,
-# and the instructions until it (callgrind, where valgrind is installed); then Start (F5) with
-# music on in the real program, and the first play with music on through the null sink.
-# Usage: bench/kelvo_startup.sh [build folder] [pairs]   (defaults: build, 11; at least 7)
-# KELVO_BEFORE=/path/to/an/older/kelvo adds that program to every round, for a before-and-after
-# figure from the same run. Needs xvfb (xvfb-run).
+# A game's start beside a bare Qt window, Kelvo's unless another is named: exec to the first
+# painted window (wall clock, and the processor time, steadier on a busy machine) and peak
+# memory, in alternating runs with a fresh home each (medians, ranges, the ratio to the bare
+# window), the libraries mapped at that paint,
+# and the instructions until it (callgrind, where valgrind is installed); then, for kelvo, Start
+# (F5) with music on in the real program, and the first play with music on through the null sink.
+# Usage: bench/kelvo_startup.sh [build folder] [pairs] [game]   (defaults: build, 11, kelvo;
+# pairs at least 7)
+# KELVO_BEFORE=/path/to/an/older/build/of/the/game adds that program to every round, for a
+# before-and-after figure from the same run. Needs xvfb (xvfb-run).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 pairs=${2:-11}
+game=${3:-kelvo}
 if [ "$pairs" -lt 7 ]; then
   echo "at least 7 pairs" >&2
   exit 2
 fi
 if [ -z "${KELVO_BENCH_INSIDE:-}" ]; then
-  cmake --build "$build" --target kelvo bare_window first_paint_shim kelvo_first_play_probe \
-    kelvo_tune_files kelvo_files >/dev/null
-  KELVO_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$pairs"
+  if [ "$game" = kelvo ]; then
+    cmake --build "$build" --target kelvo bare_window first_paint_shim kelvo_first_play_probe \
+      kelvo_tune_files kelvo_files >/dev/null
+  else
+    cmake --build "$build" --target "$game" bare_window first_paint_shim >/dev/null
+  fi
+  KELVO_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$pairs" \
+    "$game"
 fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-python3 - "$build" "$pairs" "$scratch" "${KELVO_BEFORE:-}" <<'PY'
+python3 - "$build" "$pairs" "$scratch" "${KELVO_BEFORE:-}" "$game" <<'PY'
 import os, statistics, subprocess, sys, tempfile, time
-build, pairs, scratch, before = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+build, pairs, scratch, before, game = (sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4],
+                                       sys.argv[5])
 shim = os.path.join(build, "bench", "libfirst_paint_shim.so")
 programs = [("bare Qt window", os.path.join(build, "bench", "bare_window")),
-            ("kelvo", os.path.join(build, "bin", "kelvo"))]
+            (game, os.path.join(build, "bin", game))]
 if before:
-    programs.append(("kelvo before", before))
+    programs.append((game + " before", before))
 
 def run(command, extra=None):
     home = tempfile.mkdtemp(dir=scratch)
@@ -97,6 +106,9 @@ if subprocess.run(["sh", "-c", "command -v valgrind"], capture_output=True).retu
         counts[name] = max(totals)
     for name, _ in programs:
         print(f"{name:15s} {counts[name] / 1e6:7.1f} M  x{counts[name] / counts['bare Qt window']:4.2f}")
+
+if game != "kelvo":
+    sys.exit(0)
 
 print(f"\n== Start (F5) with music on in the real program, {pairs} runs each: median (range)")
 print("   (the sound output here is whatever this machine has; without one the play is silent)")
