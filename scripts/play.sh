@@ -8,7 +8,13 @@ game=${1:-kelvo}
 "$top/scripts/build.sh" default -DVARN_BUILD_TESTS=OFF -DVARN_BUILD_BENCHMARKS=OFF
 program="$top/build/bin/$game"
 if [ ! -x "$program" ]; then
-  echo "$game is not playable yet: so far kelvo and morvel have been written (scripts/play.sh kelvo, scripts/play.sh morvel)."
+  playable=""
+  for written in kelvo zindo morvel pellik; do
+    if [ -x "$top/build/bin/$written" ]; then
+      playable="$playable $written"
+    fi
+  done
+  echo "$game is not playable yet; these are:$playable (scripts/play.sh GAME)."
   exit 0
 fi
 exec "$program"
