@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
@@ -213,6 +214,10 @@ Line* Controls::line(const QString& name) const {
     return qobject_cast<Line*>(widget(name));
 }
 
+Picture* Controls::picture(const QString& name) const {
+    return qobject_cast<Picture*>(widget(name));
+}
+
 QFrame* Controls::frame(const QString& name) const {
     return qobject_cast<QFrame*>(widget(name));
 }
@@ -297,8 +302,32 @@ void Label::setTwipsGeometry(int left, int top, int width, int height) {
     fitToText();
 }
 
+void internal::NoteClickPress(bool& pressed, const QMouseEvent& press) {
+    pressed = press.button() == Qt::LeftButton;
+}
+
+bool internal::EndsClick(bool& pressed, const QWidget& control, const QMouseEvent& release) {
+    const bool click = pressed && release.button() == Qt::LeftButton &&
+                       control.rect().contains(release.position().toPoint());
+    pressed = false;
+    return click;
+}
+
+void Label::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    internal::NoteClickPress(pressed_, *event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (internal::EndsClick(pressed_, *this, *event)) {
+        emit clicked();
+    }
+}
+
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
+    internal::NoteClickPress(pressed_, *event);
     emit doubleClicked();
 }
 
@@ -474,6 +503,7 @@ void Line::paintEvent(QPaintEvent* event) {
 
 Controls BuildControls(QWidget* form, std::span<const Control> rows) {
     Controls controls;
+    QList<QWidget*> pictures;
     QList<QWidget*> windowed;
     QPushButton* defaultButton = nullptr;
     QPushButton* cancelButton = nullptr;
@@ -550,6 +580,16 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
                 widget = line;
                 break;
             }
+            case Kind::Picture: {
+                auto* picture = new Picture(parent);
+                picture->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+                if (row.picture != nullptr) {
+                    picture->setPicture(row.picture());
+                }
+                pictures.append(picture);
+                widget = picture;
+                break;
+            }
             case Kind::Frame: {
                 auto* frame = new QFrame(parent);
                 frame->setFrameStyle(QFrame::NoFrame);
@@ -571,6 +611,9 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
             PlaceOver(controls.widget(ControlName(row.name, row.index)),
                       controls.widget(QString::fromUtf8(row.over)));
         }
+    }
+    for (QWidget* widget : pictures) {
+        widget->raise();
     }
     for (QWidget* widget : windowed) {
         widget->raise();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -53,8 +54,9 @@ enum class Kind {
     Button,           // a standard push button: the style's own face colour
     GraphicalButton,  // a push button that shows its back colour, changeable at run time
     TextBox,
-    Line,   // left, top, width, height hold x1, y1, x2, y2
-    Frame,  // a borderless panel in its back colour
+    Line,     // left, top, width, height hold x1, y1, x2, y2
+    Frame,    // a borderless panel in its back colour
+    Picture,  // a picture on a transparent ground, with a Click
 };
 
 enum class Align { Left, Right, Centre };
@@ -96,6 +98,7 @@ struct Control {
     // Labels and lines: lies just above the control of this name ("Label1(0)") instead of
     // above every earlier row, as a shadow lies beneath its text; none: in the order of the rows.
     const char* over = nullptr;
+    QPixmap (*picture)() = nullptr;  // pictures: what they show; none: an empty box
 };
 
 // "Command1" or, for an element of an array, "Command1(5)".
@@ -106,6 +109,7 @@ class Label;
 class Button;
 class TextBox;
 class Line;
+class Picture;
 
 // The widgets of one form by their control names.
 class Controls {
@@ -115,6 +119,7 @@ public:
     Button* button(const QString& name) const;
     TextBox* textBox(const QString& name) const;
     Line* line(const QString& name) const;
+    Picture* picture(const QString& name) const;
     QFrame* frame(const QString& name) const;
     const QHash<QString, QWidget*>& all() const { return widgets_; }
 
@@ -126,9 +131,10 @@ private:
 
 // Creates the controls of a table as children of form, or of the frame a row names as its
 // container, each with its control name as objectName. Within one container, labels and lines
-// lie beneath buttons, text boxes and frames, as the toolkit drew them, and among themselves
-// a later row lies above an earlier one unless it names the control it lies over. A container
-// that is no Frame row above its control throws std::invalid_argument.
+// lie beneath pictures, and pictures beneath buttons, text boxes and frames, as the toolkit drew
+// them, and among themselves a later row lies above an earlier one unless it names the control
+// it lies over. A container that is no Frame row above its control throws
+// std::invalid_argument.
 Controls BuildControls(QWidget* form, std::span<const Control> rows);
 
 // The character code a KeyPress handler sees: Enter 13, Backspace 8, Esc 27, else the character.
@@ -160,9 +166,13 @@ public:
     void setTwipsGeometry(int left, int top, int width, int height);
 
 signals:
+    // A press and release of the left button on the label; each press of a double-click is one.
+    void clicked();
     void doubleClicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -177,6 +187,7 @@ private:
     Align align_ = Align::Left;
     bool autoSize_ = false;
     bool narrowBlanks_ = false;
+    bool pressed_ = false;
     QRect anchor_;
 };
 
@@ -240,6 +251,31 @@ private:
     QLine ends_;
     QColor colour_ = Qt::black;
     int width_ = 1;
+};
+
+// A picture drawn from its box's top-left corner at its own size; the form shows through wherever
+// the picture is transparent. A click anywhere in the box is the picture's.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    explicit Picture(QWidget* parent = nullptr);
+
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
+signals:
+    // A press and release of the left button in the box; each press of a double-click is one.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool pressed_ = false;
 };
 
 void SetBackColour(QWidget* widget, const QColor& colour);

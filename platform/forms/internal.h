@@ -5,7 +5,9 @@
 
 #include <QString>
 
+class QMouseEvent;
 class QStyle;
+class QWidget;
 
 namespace platform::forms::internal {
 
@@ -13,6 +15,11 @@ Qt::Alignment HorizontalAlignment(Align align);
 
 // The characters of a text as the player counts them: a surrogate pair is one.
 int CodePoints(const QString& text);
+
+// A control's Click is the left button pressed on it and released over it. pressed is the
+// control's own mark: a press sets it, a release clears it and tells whether it ended a click.
+void NoteClickPress(bool& pressed, const QMouseEvent& press);
+bool EndsClick(bool& pressed, const QWidget& control, const QMouseEvent& release);
 
 // The style every push button of the toolkit is drawn with; null where the platform has none.
 QStyle* ButtonFaceStyle();
