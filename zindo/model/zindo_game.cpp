@@ -105,6 +105,7 @@ bool ZindoGame::Shoot(int lane) {
 }
 
 TickOutcome ZindoGame::Tick() {
+    tickMoved = false;
     TickOutcome outcome = TickOutcome::Running;
     bool outOfShots = false;
     for (const LevelRule& rule : kLevelRules) {
@@ -121,6 +122,7 @@ TickOutcome ZindoGame::Tick() {
         return outcome;
     }
     score = CheckedAdd(score, kTickBonus);
+    tickMoved = true;
     for (std::size_t i = 0; i < targetTop.size(); ++i) {
         laneHit[i] = false;
         const double r = random_.Next();

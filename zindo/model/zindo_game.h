@@ -66,6 +66,9 @@ public:
     std::string levelCaption = kFirstLevelCaption;
     // Lanes shot since the last tick that moved the targets; their lines are drawn red.
     std::array<bool, kLaneCount> laneHit{};
+    // Whether the last tick paid its bonus and moved the targets: the window shows the score,
+    // the lines and the targets again only after such a tick.
+    bool tickMoved = false;
 
     // The state of a freshly loaded window; the shot count stays for the game-over dialog.
     void Reset();

@@ -188,6 +188,51 @@ INSTANTIATE_TEST_SUITE_P(Lanes, ZindoTargetThrough,
                              return std::string(info.param.name);
                          });
 
+struct MovedCase {
+    const char* name;
+    bool started;
+    std::int16_t shots;
+    std::int32_t lane0Top;
+    bool draws;
+    TickOutcome outcome;
+    bool moved;
+};
+
+void PrintTo(const MovedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ZindoTickMoved : public ZindoFixture, public ::testing::WithParamInterface<MovedCase> {};
+
+// The window redraws the score, the lines and the targets only after a tick that moved them, so
+// the mark must follow every way a tick can end, and a tick that stops early must clear it.
+TEST_P(ZindoTickMoved, MarksTheTicksThatPaidTheBonusAndMovedTheTargets) {
+    game.StartGame();
+    ASSERT_EQ(TickFalling({1, 1, 1, 1, 1}), TickOutcome::Running);
+    ASSERT_TRUE(game.tickMoved);
+    if (!GetParam().started) {
+        game.Reset();
+    }
+    game.shots = GetParam().shots;
+    game.targetTop[0] = GetParam().lane0Top;
+    if (GetParam().draws) {
+        ScriptFalls({1, 1, 1, 1, 1});
+    }
+
+    EXPECT_EQ(game.Tick(), GetParam().outcome);
+
+    EXPECT_EQ(game.tickMoved, GetParam().moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ZindoTickMoved,
+    ::testing::Values(
+        MovedCase{"Running", true, 10, 480, true, TickOutcome::Running, true},
+        MovedCase{"TimerStopped", false, 10, 480, false, TickOutcome::Running, false},
+        MovedCase{"OutOfShots", true, 500, 480, false, TickOutcome::OutOfShots, false},
+        MovedCase{"TargetThrough", true, 10, 5520, true, TickOutcome::TargetThrough, true}),
+    [](const ::testing::TestParamInfo<MovedCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ZindoFall, ATargetOnTheLimitStaysInPlayAndTheNextFallEndsTheGame) {
     game.StartGame();
     game.targetTop[2] = 5460;
