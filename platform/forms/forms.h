@@ -240,6 +240,7 @@ public:
 
     void setEnds(int x1, int y1, int x2, int y2);
     void setColour(const QColor& colour);
+    QColor colour() const { return colour_; }
     void setPenWidth(int pixels);
     QLine ends() const { return ends_; }  // in the parent's pixels
 

@@ -171,6 +171,7 @@ private slots:
         QVERIFY2(face.red() > face.green() + 60 && face.red() > face.blue() + 60,
                  qPrintable(face.name()));
         QCOMPARE(controls.line("Line1(0)")->ends(), QLine(8, 176, 378, 176));
+        QCOMPARE(controls.line("Line1(0)")->colour(), QColor(Qt::white));
         QVERIFY(controls.textBox("Text1")->isHidden());
         QVERIFY(controls.label("Command1(5)") == nullptr);
         // The label was made first but lies beneath the button, as the toolkit drew it.
