@@ -1,12 +1,17 @@
 // The zindo program: the game with its fixed generator for the whole run, and the first window.
+#include "platform/files/program_folder.h"
+#include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "zindo/model/zindo_game.h"
 #include "zindo/zindo_window.h"
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
+    platform::forms::Application app(argc, argv);
     QApplication::setApplicationName("zindo");
     // The hi-score dialog keeps the program running after the main window has been closed.
     QApplication::setQuitOnLastWindowClosed(true);
@@ -17,8 +22,15 @@ int main(int argc, char** argv) {
     zindo::ZindoGame game(random);
 
     zindo::ZindoSetup setup;
-    setup.programFolder = QCoreApplication::applicationDirPath();
+    // Without a folder of its own the game runs, but keeps no hi-score file anywhere.
+    const std::optional<QString> folder = platform::ProgramFolder();
+    if (!folder) {
+        platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
+    }
+    setup.programFolder = folder.value_or(QString());
     setup.game = &game;
-    zindo::ZindoWindow::Load(setup);
+    if (!platform::forms::RunGuarded([&] { zindo::ZindoWindow::Load(setup); })) {
+        return 1;
+    }
     return QApplication::exec();
 }
