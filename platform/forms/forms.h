@@ -322,7 +322,7 @@ void ShowModeless(QWidget* window);
 // Closes the window through its close event (which a refusing window then accepts).
 void Unload(QWidget* window);
 // No click, key, shortcut, menu or close box reaches a disabled window; the program can still
-// unload it.
+// unload it. Activated by the desktop, it hands the keys back to the window that last had them.
 void SetWindowEnabled(QWidget* window, bool enabled);
 
 // Ends the program at once: every window disappears and the event loop returns, with no

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -56,6 +59,51 @@ std::function<void()>& EndProgramHandler() {
 MessageBoxHandler& MessageHandler() {
     static MessageBoxHandler handler;
     return handler;
+}
+
+// The window that last had the keys while it took input.
+QPointer<QWidget>& LastEnabledActive() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QWidget* TopLevelWidgetOf(const QWindow* window) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// A disabled window cannot be activated on the desktop the games were made for: a click on it
+// leaves the keys where they were, with the dialog that disabled it. Here the window system may
+// still activate it, so it hands the activation back at once.
+void HandBackActivation() {
+    const char watching[] = "platformFormsHandsBackActivation";
+    if (qApp == nullptr || qApp->property(watching).toBool()) {
+        return;
+    }
+    qApp->setProperty(watching, true);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+        QWidget* widget = TopLevelWidgetOf(focus);
+        if (widget == nullptr || widget->windowType() == Qt::Popup ||
+            widget->windowType() == Qt::ToolTip) {
+            return;
+        }
+        if (widget->isEnabled()) {
+            LastEnabledActive() = widget;
+            return;
+        }
+        const QPointer<QWidget> back = LastEnabledActive();
+        if (back == nullptr || back == widget || !back->isVisible() || !back->isEnabled()) {
+            return;
+        }
+        QTimer::singleShot(0, back, [back] {
+            back->raise();
+            back->activateWindow();
+        });
+    });
 }
 
 }  // namespace
@@ -124,6 +172,7 @@ void Unload(QWidget* window) {
 
 void SetWindowEnabled(QWidget* window, bool enabled) {
     InstallCloseRefuser(window, CloseRefuser::When::WhileDisabled);
+    HandBackActivation();
     window->setEnabled(enabled);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/main_window.h"
 #include "platform/forms/url_opener.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QAction>
 #include <QClipboard>
 #include <QFontInfo>
@@ -804,6 +805,37 @@ private slots:
         forms::SetWindowEnabled(&enabledAgain, true);
         enabledAgain.show();
         QVERIFY(enabledAgain.close());
+    }
+
+    // A click on the disabled main window leaves the keys with the dialog that is up, where the
+    // player is typing; enabled again, the window takes them like any other.
+    void disabledWindowHandsItsActivationBack() {
+        QWidget main;
+        forms::SetUpWindow(&main, {.caption = "Zindo", .clientWidth = 3840, .clientHeight = 6330});
+        main.setAttribute(Qt::WA_DeleteOnClose, false);
+        forms::ShowModeless(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget dialog;
+        forms::SetUpWindow(&dialog,
+                           {.caption = "GMEND", .clientWidth = 4380, .clientHeight = 1425});
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        forms::SetWindowEnabled(&main, false);
+        forms::ShowModeless(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        // The desktop activates the window that was clicked, disabled or not.
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            main.windowHandle());
+        QVERIFY(main.isActiveWindow());
+        QVERIFY(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 5000));
+        QVERIFY(!main.isActiveWindow());
+
+        forms::SetWindowEnabled(&main, true);
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            main.windowHandle());
+        QVERIFY(main.isActiveWindow());
+        QTest::qWait(20);
+        QVERIFY(main.isActiveWindow());
     }
 
     void windowWithoutCloseBoxRefusesTheWindowManager() {
