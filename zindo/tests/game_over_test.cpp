@@ -6,7 +6,6 @@
 #include "common/hiscore.h"
 #include "platform/core/checked.h"
 
-#include <qpa/qwindowsysteminterface.h>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -27,20 +26,18 @@ QString DialogCaption(QWidget* dialog, const char* name) {
 }
 
 void CloseBox(QWidget* window) {
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window->windowHandle());
+    testsupport::ClickCloseBox(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
 
-class ZindoGameOverTest : public QObject {
+class ZindoGameOverTest : public QObject, protected ZindoFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { forms::InstallFontSubstitutes(); }
-    void init() { f.SetUp(); }
-    void cleanup() { f.TearDown(); }
+    void init() { InitZindoTest(); }
+    void cleanup() { CleanupZindoTest(); }
 
     void aTargetThroughTheLineShowsTheTickThenOpensTheDialog_data();
     void aTargetThroughTheLineShowsTheTickThenOpensTheDialog();
@@ -59,19 +56,17 @@ private slots:
 private:
     // Starts a game and brings it to a tick that sends lanes through the limit line.
     void PlayToTargetThrough(const Tops& before, const Steps& steps);
-
-    WindowFixture f;
 };
 
 void ZindoGameOverTest::PlayToTargetThrough(const Tops& before, const Steps& steps) {
-    f.Load();
-    f.PressF5();
-    f.Tick({1, 1, 1, 1, 1});
-    f.Shoot(0);
+    Load();
+    PressF5();
+    Tick({1, 1, 1, 1, 1});
+    Shoot(0);
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
-        f.game->targetTop[lane] = before[lane];
+        game->targetTop[lane] = before[lane];
     }
-    f.Tick(steps);
+    Tick(steps);
 }
 
 void ZindoGameOverTest::aTargetThroughTheLineShowsTheTickThenOpensTheDialog_data() {
@@ -92,18 +87,18 @@ void ZindoGameOverTest::aTargetThroughTheLineShowsTheTickThenOpensTheDialog() {
     PlayToTargetThrough(before, steps);
 
     // The tick is on screen: its 5 points, every target moved, the lines black again.
-    QCOMPARE(f.Caption("ten(1)"), "55");
-    QCOMPARE(f.Caption("ten(0)"), "55");
-    QCOMPARE(f.ShownTops(), after);
-    QCOMPARE(f.LineColour(0), kBlackLine);
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　１"));
-    QVERIFY(!f.window->isEnabled());
-    QVERIFY(!f.window->timer1()->isActive());
+    QCOMPARE(Caption("ten(1)"), "55");
+    QCOMPARE(Caption("ten(0)"), "55");
+    QCOMPARE(ShownTops(), after);
+    QCOMPARE(LineColour(0), kBlackLine);
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　１"));
+    QVERIFY(!window->isEnabled());
+    QVERIFY(!window->timer1()->isActive());
 
-    scorekeep::GMEND* dialog = f.GameOverDialog();
+    QWidget* dialog = GameOverDialog();
     QVERIFY(dialog != nullptr);
-    QCOMPARE(f.window->gameOverDialog(), dialog);
-    QCOMPARE(f.GameOverDialogs(), 1);
+    QCOMPARE(window->gameOverDialog(), dialog);
+    QCOMPARE(GameOverDialogs(), 1);
     QCOMPARE(dialog->windowTitle(), Utf8("ＧＡＭＥ　ＯＶＥＲ"));
     QCOMPARE(DialogCaption(dialog, "Label1"), Utf8("げ～むお～ば～"));
     QCOMPARE(DialogCaption(dialog, "Label2"), "55");
@@ -112,93 +107,93 @@ void ZindoGameOverTest::aTargetThroughTheLineShowsTheTickThenOpensTheDialog() {
 }
 
 void ZindoGameOverTest::runningOutOfShotsMovesNothingAndOpensTheDialog() {
-    f.Load();
-    f.PressF5();
-    f.Tick({4, 4, 4, 4, 4});
-    f.game->shots = 499;
-    f.Shoot(2);
-    QCOMPARE(f.Caption("Label1"), "0");
-    const Tops tops = f.ShownTops();
+    Load();
+    PressF5();
+    Tick({4, 4, 4, 4, 4});
+    game->shots = 499;
+    Shoot(2);
+    QCOMPARE(Caption("Label1"), "0");
+    const Tops tops = ShownTops();
 
-    f.TickStill();
+    TickStill();
 
-    QCOMPARE(f.Caption("lv"), Utf8("打ち止め"));
-    QCOMPARE(f.ShownTops(), tops);
-    QCOMPARE(f.Caption("ten(1)"), "5");
-    QCOMPARE(f.LineColour(2), kRedLine);
-    QVERIFY(!f.window->isEnabled());
-    QVERIFY(!f.window->timer1()->isActive());
-    scorekeep::GMEND* dialog = f.GameOverDialog();
+    QCOMPARE(Caption("lv"), Utf8("打ち止め"));
+    QCOMPARE(ShownTops(), tops);
+    QCOMPARE(Caption("ten(1)"), "5");
+    QCOMPARE(LineColour(2), kRedLine);
+    QVERIFY(!window->isEnabled());
+    QVERIFY(!window->timer1()->isActive());
+    QWidget* dialog = GameOverDialog();
     QVERIFY(dialog != nullptr);
     // The dialog ranks the score with the shot the window has not shown yet.
     QCOMPARE(DialogCaption(dialog, "Label2"), "65");
-    QCOMPARE(f.GameOverDialogs(), 1);
+    QCOMPARE(GameOverDialogs(), 1);
 }
 
 // No shooter, caption, key, menu or close box reaches the window while GMEND is up.
 void ZindoGameOverTest::theWindowIsInertWhileTheDialogIsUp() {
     PlayToTargetThrough({480, 480, 5460, 480, 480}, {1, 1, 2, 1, 1});
-    const Tops tops = f.ShownTops();
-    scorekeep::GMEND* dialog = f.GameOverDialog();
+    const Tops tops = ShownTops();
+    QWidget* dialog = GameOverDialog();
     QVERIFY(dialog != nullptr);
 
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
-        f.Shoot(lane);
+        Shoot(lane);
     }
-    f.ClickScoreCaption();
-    f.PressF5();
-    QVERIFY(!f.ChooseMenuItem("mfile", "stm"));
-    QVERIFY(!f.ChooseMenuItem("mfile", "mend"));
-    CloseBox(f.window);
+    ClickScoreCaption();
+    PressF5();
+    QVERIFY(!FileMenuOpens());
+    QVERIFY(!FileMenuOpens());
+    CloseBox(window);
 
-    QVERIFY(f.window != nullptr && f.window->isVisible());
-    QCOMPARE(f.ShownTops(), tops);
-    QCOMPARE(f.Caption("Label1"), "499");
-    QCOMPARE(f.game->shots, 1);
-    QCOMPARE(f.game->tickInterval, 0);
-    QVERIFY(!f.window->timer1()->isActive());
-    QCOMPARE(f.ends, 0);
-    QCOMPARE(f.GameOverDialog(), dialog);
+    QVERIFY(window != nullptr && window->isVisible());
+    QCOMPARE(ShownTops(), tops);
+    QCOMPARE(Caption("Label1"), "499");
+    QCOMPARE(game->shots, 1);
+    QCOMPARE(game->tickInterval, 0);
+    QVERIFY(!window->timer1()->isActive());
+    QCOMPARE(endProgramCalls(), 0);
+    QCOMPARE(GameOverDialog(), dialog);
 }
 
 void ZindoGameOverTest::aNewGameFromTheDialogIsAFreshWindowWaitingForStart() {
-    f.game->shots = 0;
+    game->shots = 0;
     PlayToTargetThrough({480, 480, 5460, 480, 480}, {1, 1, 2, 1, 1});
-    const QPointer<ZindoWindow> old = f.window;
-    scorekeep::GMEND* dialog = f.GameOverDialog();
+    const QPointer<ZindoWindow> old = window;
+    QWidget* dialog = GameOverDialog();
     auto* name = dialog->findChild<QWidget*>("PNAME");
     QTest::keyClicks(name, "Ann");
     QTest::keyClick(name, Qt::Key_Return);
-    QVERIFY(f.HiScores() != nullptr);
+    QVERIFY(HiScores() != nullptr);
 
     QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QVERIFY(old.isNull());
-    QVERIFY(f.GameOverDialog() == nullptr);
-    ZindoWindow* fresh = f.ShownWindow();
+    QVERIFY(GameOverDialog() == nullptr);
+    ZindoWindow* fresh = ShownWindow();
     QVERIFY(fresh != nullptr);
     QVERIFY(fresh->isEnabled());
-    QCOMPARE(f.game->shots, 0);
-    QCOMPARE(f.game->score, 0);
-    QCOMPARE(f.Caption("ten(1)"), "0");
-    QCOMPARE(f.Caption("Label1"), "500");
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　１"));
-    QCOMPARE(f.ShownTops(), (Tops{480, 480, 480, 480, 480}));
+    QCOMPARE(game->shots, 0);
+    QCOMPARE(game->score, 0);
+    QCOMPARE(Caption("ten(1)"), "0");
+    QCOMPARE(Caption("Label1"), "500");
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　１"));
+    QCOMPARE(ShownTops(), (Tops{480, 480, 480, 480, 480}));
     QVERIFY(!fresh->timer1()->isActive());
-    f.Shoot(1);
-    QCOMPARE(f.game->shots, 0);
+    Shoot(1);
+    QCOMPARE(game->shots, 0);
     // The hi-score dialog opened by the name entry stays beside the new game.
-    QVERIFY(f.HiScores() != nullptr);
+    QVERIFY(HiScores() != nullptr);
 
-    f.PressF5();
+    PressF5();
     QCOMPARE(fresh->timer1()->tickInterval(), 500);
-    f.Shoot(1);
-    QCOMPARE(f.Caption("Label1"), "499");
+    Shoot(1);
+    QCOMPARE(Caption("Label1"), "499");
 }
 
 void ZindoGameOverTest::quittingFromTheDialogEndsTheProgramAtOnce() {
-    QFile stored(f.programFolder() + "/ZINDO.DAT");
+    QFile stored(programFolder() + "/ZINDO.DAT");
     QVERIFY(stored.open(QIODevice::WriteOnly));
     scorekeep::HiScoreTable table;
     const scorekeep::ScoreRules& rules = scorekeep::RulesFor(scorekeep::Game::Zindo);
@@ -209,31 +204,31 @@ void ZindoGameOverTest::quittingFromTheDialogEndsTheProgramAtOnce() {
     stored.close();
 
     PlayToTargetThrough({480, 480, 5460, 480, 480}, {1, 1, 2, 1, 1});
-    scorekeep::GMEND* dialog = f.GameOverDialog();
+    QWidget* dialog = GameOverDialog();
     auto* quit = dialog->findChild<QPushButton*>("Command1");
     QVERIFY(quit->isVisible());
     QCOMPARE(quit->text(), Utf8("もうやめ"));
     QCOMPARE(dialog->findChild<QPushButton*>("Command2")->text(), Utf8("まだやる"));
     QTest::mouseClick(quit, Qt::LeftButton);
-    QCOMPARE(f.ends, 1);
+    QCOMPARE(endProgramCalls(), 1);
 }
 
 void ZindoGameOverTest::hiScoreDuringPlayLeavesTheGameRunning() {
-    f.Load();
-    f.PressF5();
-    QVERIFY(f.ChooseMenuItem("mfile", "him"));
-    scorekeep::HI_S* scores = f.HiScores();
+    Load();
+    PressF5();
+    ChooseMenuItem("him");
+    scorekeep::HI_S* scores = HiScores();
     QVERIFY(scores != nullptr && scores->isVisible());
     QCOMPARE(scores->windowTitle(), "HI-SCORE");
-    QVERIFY(f.window->isEnabled());
-    QVERIFY(f.window->timer1()->isActive());
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->timer1()->isActive());
 
-    f.Tick({3, 3, 3, 3, 3});
-    QCOMPARE(f.ShownTops(), (Tops{660, 660, 660, 660, 660}));
-    f.Shoot(4);
-    QCOMPARE(f.Caption("Label1"), "499");
-    QVERIFY(f.ChooseMenuItem("mfile", "him"));
-    QCOMPARE(f.HiScores(), scores);
+    Tick({3, 3, 3, 3, 3});
+    QCOMPARE(ShownTops(), (Tops{660, 660, 660, 660, 660}));
+    Shoot(4);
+    QCOMPARE(Caption("Label1"), "499");
+    ChooseMenuItem("him");
+    QCOMPARE(HiScores(), scores);
 }
 
 void ZindoGameOverTest::endEndsTheProgramAtOnceInAnyState_data() {
@@ -245,28 +240,28 @@ void ZindoGameOverTest::endEndsTheProgramAtOnceInAnyState_data() {
 
 void ZindoGameOverTest::endEndsTheProgramAtOnceInAnyState() {
     QFETCH(QString, state);
-    f.Load();
+    Load();
     if (state != "idle") {
-        f.PressF5();
+        PressF5();
     }
     if (state == "hi-scores") {
-        QVERIFY(f.ChooseMenuItem("mfile", "him"));
+        ChooseMenuItem("him");
     }
-    QVERIFY(f.ChooseMenuItem("mfile", "mend"));
-    QCOMPARE(f.ends, 1);
+    ChooseMenuItem("mend");
+    QCOMPARE(endProgramCalls(), 1);
 }
 
 void ZindoGameOverTest::closingTheWindowBesideTheHiScoresKeepsTheProgramUntilTheyClose() {
-    f.Load();
-    f.PressF5();
-    QVERIFY(f.ChooseMenuItem("mfile", "him"));
+    Load();
+    PressF5();
+    ChooseMenuItem("him");
     // The program's own event loop, which ends when its last window has closed.
     QStringList seen;
     QTimer::singleShot(0, qApp, [&] {
-        CloseBox(f.window);
-        seen << (f.window.isNull() ? "main window closed" : "main window open");
+        CloseBox(window);
+        seen << (window.isNull() ? "main window closed" : "main window open");
         QTimer::singleShot(50, qApp, [&] {
-            scorekeep::HI_S* scores = f.HiScores();
+            scorekeep::HI_S* scores = HiScores();
             seen << (scores != nullptr && scores->isVisible() ? "still running" : "no hi-scores");
             if (scores != nullptr) {
                 QTest::mouseClick(scores->findChild<QPushButton*>("Command1"), Qt::LeftButton);
@@ -279,7 +274,7 @@ void ZindoGameOverTest::closingTheWindowBesideTheHiScoresKeepsTheProgramUntilThe
     });
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(seen, (QStringList{"main window closed", "still running"}));
-    QCOMPARE(f.ends, 0);
+    QCOMPARE(endProgramCalls(), 0);
 }
 
 void ZindoGameOverTest::aCounterLeavingItsWidthShowsTheRunTimeError_data() {
@@ -290,69 +285,69 @@ void ZindoGameOverTest::aCounterLeavingItsWidthShowsTheRunTimeError_data() {
 
 void ZindoGameOverTest::aCounterLeavingItsWidthShowsTheRunTimeError() {
     QFETCH(QString, counter);
-    f.Load();
-    f.PressF5();
+    Load();
+    PressF5();
     if (counter == "score") {
-        f.game->score = INT32_MAX - 4;
-        f.TickStill();
-        QCOMPARE(f.Caption("ten(1)"), "0");
+        game->score = INT32_MAX - 4;
+        TickStill();
+        QCOMPARE(Caption("ten(1)"), "0");
     } else {
-        f.game->shots = SHRT_MAX;
-        f.Shoot(0);
-        QCOMPARE(f.Caption("Label1"), "500");
+        game->shots = SHRT_MAX;
+        Shoot(0);
+        QCOMPARE(Caption("Label1"), "500");
     }
-    QCOMPARE(f.messages, QStringList{kOverflow});
-    QCOMPARE(f.ends, 1);
-    QVERIFY(f.GameOverDialog() == nullptr);
+    QCOMPARE(messages(), QStringList{kOverflow});
+    QCOMPARE(endProgramCalls(), 1);
+    QVERIFY(GameOverDialog() == nullptr);
 }
 
 // The falls of the program's own generator, a player who shoots every target that could pass
 // the line at the next tick, and the score worked out from what the window showed.
 void ZindoGameOverTest::aWholeGameOnTheProgramsGeneratorToTheHiScores() {
-    f.UseTheProgramsGenerator();
-    f.Load();
-    f.PressF5();
+    UseTheProgramsGenerator();
+    Load();
+    PressF5();
     constexpr int kLastSafeTop = 5520 - 10 * 60;
     std::int32_t expected = 0;
     int movingTicks = 0;
     int ticks = 0;
     QStringList levels;
-    while (f.window->isEnabled() && ticks < 5000) {
-        f.TickStill();
+    while (window->isEnabled() && ticks < 5000) {
+        TickStill();
         ++ticks;
-        if (f.game->tickMoved) {
+        if (game->tickMoved) {
             ++movingTicks;
             expected += 5;
-            QCOMPARE(f.Caption("ten(1)"), QString::number(expected));
+            QCOMPARE(Caption("ten(1)"), QString::number(expected));
         }
-        if (levels.isEmpty() || levels.back() != f.Caption("lv")) {
-            levels << f.Caption("lv");
+        if (levels.isEmpty() || levels.back() != Caption("lv")) {
+            levels << Caption("lv");
         }
-        if (!f.window->isEnabled()) {
+        if (!window->isEnabled()) {
             break;
         }
-        const Tops shown = f.ShownTops();
+        const Tops shown = ShownTops();
         for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
             if (shown[lane] > kLastSafeTop) {
                 expected += shown[lane] / 60 * 5;
-                f.Shoot(lane);
+                Shoot(lane);
             }
         }
     }
     // The last round of shots may take the count a little past 500 before the tick that ends it.
-    const int shots = f.game->shots;
+    const int shots = game->shots;
     QVERIFY2(shots >= 500 && shots < 505, qPrintable(QString::number(shots)));
     QCOMPARE(levels.back(), Utf8("打ち止め"));
     QVERIFY2(levels.contains(Utf8("LEVEL　∞")), qPrintable(levels.join(", ")));
-    QCOMPARE(f.Caption("Label1"), QString::number(500 - shots));
-    scorekeep::GMEND* dialog = f.GameOverDialog();
+    QCOMPARE(Caption("Label1"), QString::number(500 - shots));
+    QWidget* dialog = GameOverDialog();
     QVERIFY(dialog != nullptr);
     QCOMPARE(DialogCaption(dialog, "Label2"), QString::number(expected));
 
     auto* name = dialog->findChild<QWidget*>("PNAME");
     QTest::keyClicks(name, "Zed");
     QTest::keyClick(name, Qt::Key_Return);
-    QFile stored(f.programFolder() + "/ZINDO.DAT");
+    QFile stored(programFolder() + "/ZINDO.DAT");
     QVERIFY(stored.open(QIODevice::ReadOnly));
     const scorekeep::ScoreRules& rules = scorekeep::RulesFor(scorekeep::Game::Zindo);
     const scorekeep::HiScoreTable table =
@@ -360,16 +355,16 @@ void ZindoGameOverTest::aWholeGameOnTheProgramsGeneratorToTheHiScores() {
     QCOMPARE(table.ranks[0].rankedValue, expected);
     QCOMPARE(table.ranks[0].companionValue, shots);
     QCOMPARE(table.ranks[0].nameBytes, std::string("Zed"));
-    QCOMPARE(DialogCaption(f.HiScores(), "Label2"), "Zed");
-    QCOMPARE(DialogCaption(f.HiScores(), "Label1"), QString::number(expected));
+    QCOMPARE(DialogCaption(HiScores(), "Label2"), "Zed");
+    QCOMPARE(DialogCaption(HiScores(), "Label1"), QString::number(expected));
 
     // The next game goes on with the sequence: its first falls are those a fresh generator
     // gives after the first game's draws.
     QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(f.ShownWindow() != nullptr);
-    f.PressF5();
-    f.TickStill();
+    QVERIFY(ShownWindow() != nullptr);
+    PressF5();
+    TickStill();
     zindo::FixedSeedRandom reference;
     for (int draw = 0; draw < 5 * movingTicks; ++draw) {
         reference.Next();
@@ -378,8 +373,8 @@ void ZindoGameOverTest::aWholeGameOnTheProgramsGeneratorToTheHiScores() {
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
         falls[lane] = 480 + static_cast<int>(reference.Next() * 10 + 1) * 60;
     }
-    QCOMPARE(f.ShownTops(), falls);
+    QCOMPARE(ShownTops(), falls);
 }
 
-QTEST_MAIN(ZindoGameOverTest)
+VARN_WINDOW_TEST_MAIN(ZindoGameOverTest)
 #include "game_over_test.moc"

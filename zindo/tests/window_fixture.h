@@ -1,12 +1,13 @@
-// What the Zindo window tests share: a window over a game of scripted falls, its program folder
-// and home in a temporary folder, the message boxes and the end of the program recorded, and the
-// player's moves as real clicks and keys.
+// Zindo's main window under test: loaded over a game of scripted falls with the test's program
+// folder, its clock held so that the test gives the ticks, and read back through its controls'
+// names; the player's moves are real clicks and keys.
 #pragma once
 
 #include "common/gmend.h"
 #include "common/hi_s.h"
 #include "platform/forms/forms.h"
 #include "testsupport/scripted_random.h"
+#include "testsupport/window_test.h"
 #include "zindo/model/zindo_game.h"
 #include "zindo/zindo_window.h"
 
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -28,52 +28,33 @@ namespace forms = platform::forms;
 // Fall units per lane for one tick, 1 to 10, lane 0 first.
 using Steps = std::array<int, kLaneCount>;
 using Tops = std::array<int, kLaneCount>;
+using LineColours = std::array<QColor, kLaneCount>;
 
 inline const QColor kBlackLine(0x00, 0x00, 0x00);
 inline const QColor kRedLine(0xFF, 0x00, 0x00);
+inline const LineColours kAllBlack{kBlackLine, kBlackLine, kBlackLine, kBlackLine, kBlackLine};
 
 inline QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-class WindowFixture {
-public:
-    // The program folder and the home folders point into a fresh temporary folder; the message
-    // boxes and the end of the program are recorded instead of shown and done.
-    void SetUp() {
-        root_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(root_->isValid());
-        qputenv("HOME", root_->filePath("home").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", root_->filePath("home/.config").toLocal8Bit());
-        messages.clear();
-        ends = 0;
-        forms::SetMessageBoxHandler(
-            [this](QWidget*, const QString& text, const QString&) { messages << text; });
-        forms::SetEndProgramHandler([this] { ++ends; });
+// The base of a Zindo window test class (beside QObject): call InitZindoTest() from init() and
+// CleanupZindoTest() from cleanup().
+class ZindoFixture : protected testsupport::WindowTest {
+protected:
+    void InitZindoTest() {
+        InitWindowTest();
         random = std::make_unique<testsupport::ScriptedRandom>();
         game = std::make_unique<ZindoGame>(*random);
     }
 
-    void TearDown() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->parentWidget() == nullptr) {
-                windows << window;
-            }
-        }
-        for (const QPointer<QWidget>& window : windows) {
-            delete window.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    void CleanupZindoTest() {
+        CleanupWindowTest();
         window = nullptr;
         game.reset();
         random.reset();
         generator.reset();
-        forms::SetEndProgramHandler({});
-        forms::SetMessageBoxHandler({});
     }
-
-    QString programFolder() const { return root_->path(); }
 
     // The game falls as it does in the program, on a generator fresh from its fixed start.
     void UseTheProgramsGenerator() {
@@ -81,12 +62,12 @@ public:
         game = std::make_unique<ZindoGame>(*generator);
     }
 
+    // A fresh window over the test's folder and game, shown and active.
     ZindoWindow* Load() {
         ZindoSetup setup;
         setup.programFolder = programFolder();
         setup.game = game.get();
         window = ZindoWindow::Load(setup);
-        window->activateWindow();
         if (!QTest::qWaitForWindowActive(window)) {
             qWarning("the main window did not become active");
         }
@@ -102,26 +83,22 @@ public:
         }
     }
 
-    // The main window on screen now: after a new game it is a fresh one.
+    // The main window on screen now: after a new game it is a fresh one, which the player goes
+    // on in at once.
     ZindoWindow* ShownWindow() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* shown = qobject_cast<ZindoWindow*>(top);
-                shown != nullptr && top->isVisible()) {
-                window = shown;
-                HoldTheClock();
-                // The player goes on at once: the fresh window has the keys.
-                if (!QTest::qWaitForWindowActive(window)) {
-                    qWarning("the fresh main window did not become active");
-                }
-                return shown;
+        window = qobject_cast<ZindoWindow*>(testsupport::TopLevel("zindo"));
+        if (window != nullptr) {
+            HoldTheClock();
+            if (!QTest::qWaitForWindowActive(window)) {
+                qWarning("the fresh main window did not become active");
             }
         }
-        return nullptr;
+        return window;
     }
 
     template <class T = QWidget>
     T* Control(const QString& name) const {
-        return window->findChild<T*>(name);
+        return testsupport::Find<T>(window, name);
     }
     QString Caption(const QString& name) const {
         auto* label = Control<QLabel>(name);
@@ -136,6 +113,13 @@ public:
     QColor LineColour(int lane) const {
         return Control<forms::Line>(forms::ControlName("Line1", lane))->colour();
     }
+    LineColours ShownLineColours() const {
+        LineColours colours;
+        for (int lane = 0; lane < kLaneCount; ++lane) {
+            colours[lane] = LineColour(lane);
+        }
+        return colours;
+    }
     // The tops of the five target pictures as they stand, in twips.
     Tops ShownTops() const {
         Tops tops{};
@@ -144,34 +128,20 @@ public:
         }
         return tops;
     }
-    std::array<QColor, kLaneCount> LineColours() const {
-        std::array<QColor, kLaneCount> colours;
-        for (int lane = 0; lane < kLaneCount; ++lane) {
-            colours[lane] = LineColour(lane);
-        }
-        return colours;
-    }
 
     void Shoot(int lane) { QTest::mouseClick(Shooter(lane), Qt::LeftButton); }
     void ClickScoreCaption() { QTest::mouseClick(Control("Label2"), Qt::LeftButton); }
     void PressF5() { QTest::keyClick(window, Qt::Key_F5); }
-
-    // Opens a menu of the bar with the mouse and clicks one of its items. False when the menu
-    // did not open, as on a disabled window.
-    bool ChooseMenuItem(const char* menuName, const char* itemName) {
+    void ChooseMenuItem(const char* name) { testsupport::ClickMenuItem(window, name); }
+    // Clicks the File menu's title; true when the menu opened (it is closed again).
+    bool FileMenuOpens() {
         QMenuBar* bar = window->menuBar();
-        QMenu* menu = window->findChild<QMenu*>(menuName);
-        QAction* item = window->findChild<QAction*>(itemName);
-        if (menu == nullptr || item == nullptr) {
-            return false;
-        }
+        QMenu* menu = Control<QMenu>("mfile");
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(menu->menuAction()).center());
-        if (!menu->isVisible()) {
-            return false;
-        }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        return true;
+        const bool opened = menu->isVisible();
+        menu->close();
+        return opened;
     }
 
     // One tick of the timer with the falls scripted. A tick that does not move the targets is
@@ -184,14 +154,7 @@ public:
     }
     void TickStill() { window->Timer1_Timer(); }
 
-    scorekeep::GMEND* GameOverDialog() const {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<scorekeep::GMEND*>(top); dialog != nullptr) {
-                return dialog->isVisible() ? dialog : nullptr;
-            }
-        }
-        return nullptr;
-    }
+    QWidget* GameOverDialog() const { return testsupport::TopLevel("GMEND"); }
     int GameOverDialogs() const {
         int count = 0;
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -205,11 +168,6 @@ public:
     std::unique_ptr<FixedSeedRandom> generator;
     std::unique_ptr<ZindoGame> game;
     QPointer<ZindoWindow> window;
-    QStringList messages;
-    int ends = 0;
-
-private:
-    std::unique_ptr<QTemporaryDir> root_;
 };
 
 }  // namespace zindo::testing

@@ -2,19 +2,19 @@
 // three ways, shots, ticks, the levels' timer, and Start during a game.
 #include "zindo/tests/window_fixture.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QSignalSpy>
 
 using zindo::ZindoWindow;
 using namespace zindo::testing;
 
-class ZindoWindowTest : public QObject {
+class ZindoWindowTest : public QObject, protected ZindoFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { forms::InstallFontSubstitutes(); }
-    void init() { f.SetUp(); }
-    void cleanup() { f.TearDown(); }
+    void init() { InitZindoTest(); }
+    void cleanup() { CleanupZindoTest(); }
 
     void loadShowsTheDesignAndStopsTheTimer();
     void controlsStandAtTheirPlaces_data();
@@ -33,14 +33,11 @@ private slots:
     void startDuringAGameResetsOnlyTheTargetsAndTheTimer();
     void theTimerFollowsTheLevelsAndShotsNeverHoldItOff();
     void theRunningTimerTicksTheGame();
-
-private:
-    WindowFixture f;
 };
 
 void ZindoWindowTest::loadShowsTheDesignAndStopsTheTimer() {
-    f.game->shots = 17;  // kept by the program for the game-over dialog: Reset leaves it
-    ZindoWindow* window = f.Load();
+    game->shots = 17;  // kept by the program for the game-over dialog: Reset leaves it
+    ZindoWindow* window = Load();
     QCOMPARE(window->objectName(), "zindo");
     QCOMPARE(window->windowTitle(), Utf8("Zindo！"));
     QVERIFY(!window->windowIcon().isNull());
@@ -83,26 +80,25 @@ void ZindoWindowTest::loadShowsTheDesignAndStopsTheTimer() {
     QCOMPARE(shown.pixelColor(52, 393), kBlackLine);
     QCOMPARE(shown.pixelColor(52, 394), ground);
 
-    QCOMPARE(f.Caption("Label2"), Utf8("得点"));
-    QCOMPARE(f.Caption("ten(0)"), "0");
-    QCOMPARE(f.Caption("ten(1)"), "0");
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　１"));
-    QCOMPARE(f.Caption("Label3"), Utf8("残枚数"));
-    QCOMPARE(f.Caption("Label1"), "500");
-    QCOMPARE(f.ShownTops(), (Tops{480, 480, 480, 480, 480}));
-    QCOMPARE(f.LineColours(),
-             (std::array<QColor, 5>{kBlackLine, kBlackLine, kBlackLine, kBlackLine, kBlackLine}));
+    QCOMPARE(Caption("Label2"), Utf8("得点"));
+    QCOMPARE(Caption("ten(0)"), "0");
+    QCOMPARE(Caption("ten(1)"), "0");
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　１"));
+    QCOMPARE(Caption("Label3"), Utf8("残枚数"));
+    QCOMPARE(Caption("Label1"), "500");
+    QCOMPARE(ShownTops(), (Tops{480, 480, 480, 480, 480}));
+    QCOMPARE(ShownLineColours(), kAllBlack);
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
-        QVERIFY(!f.Target(lane)->picture().isNull());
-        QVERIFY(!f.Shooter(lane)->picture().isNull());
+        QVERIFY(!Target(lane)->picture().isNull());
+        QVERIFY(!Shooter(lane)->picture().isNull());
     }
 
     forms::Timer* timer = window->timer1();
     QCOMPARE(timer->objectName(), "Timer1");
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-    QCOMPARE(f.game->tickInterval, 0);
-    QCOMPARE(f.game->shots, 17);
+    QCOMPARE(game->tickInterval, 0);
+    QCOMPARE(game->shots, 17);
 }
 
 // The numbers of the window's design, in twips.
@@ -126,18 +122,18 @@ void ZindoWindowTest::controlsStandAtTheirPlaces_data() {
 void ZindoWindowTest::controlsStandAtTheirPlaces() {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    f.Load();
-    QWidget* widget = f.Control(name);
+    Load();
+    QWidget* widget = Control(name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(),
              forms::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     // The lanes' lines run down the middle of their columns, and Line2 along the shooters' tops.
     for (int i = 0; i < zindo::kLaneCount; ++i) {
         const int x = forms::Twips(480 + 720 * i);
-        QCOMPARE(f.Control<forms::Line>(forms::ControlName("Line1", i))->ends(),
+        QCOMPARE(Control<forms::Line>(forms::ControlName("Line1", i))->ends(),
                  QLine(x, forms::Twips(5760), x, forms::Twips(600)));
     }
-    auto* line2 = f.Control<forms::Line>("Line2");
+    auto* line2 = Control<forms::Line>("Line2");
     QCOMPARE(line2->ends(), QLine(0, forms::Twips(5880), forms::Twips(3840), forms::Twips(5880)));
 }
 
@@ -167,15 +163,17 @@ void ZindoWindowTest::labelsShowTheirColoursAndFonts() {
     QFETCH(double, points);
     QFETCH(bool, bold);
     QFETCH(int, align);
-    f.Load();
-    auto* label = f.Control<QLabel>(name);
+    Load();
+    auto* label = Control<QLabel>(name);
     QVERIFY(label != nullptr);
     QCOMPARE(label->autoFillBackground(), back.isValid());
     if (back.isValid()) {
         QCOMPARE(label->palette().color(QPalette::Window), back);
     }
     QCOMPARE(label->palette().color(QPalette::WindowText), text);
-    QCOMPARE(label->font().family(), Utf8(forms::kPGothic));
+    // Asked for by its name (through its substitute where the system lacks it), drawn in P-Gothic.
+    QVERIFY(label->font().families().contains(Utf8(forms::kPGothic)));
+    QCOMPARE(QFontInfo(label->font()).family(), "IPAPGothic");
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), align);
@@ -204,8 +202,8 @@ void ZindoWindowTest::noCaptionIsClippedWhateverItShows_data() {
 void ZindoWindowTest::noCaptionIsClippedWhateverItShows() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    f.Load();
-    auto* label = f.Control<QLabel>(name);
+    Load();
+    auto* label = Control<QLabel>(name);
     label->setText(text);
     const QFontMetrics metrics(label->font());
     QVERIFY2(metrics.horizontalAdvance(text) <= label->width(),
@@ -219,7 +217,7 @@ void ZindoWindowTest::noCaptionIsClippedWhateverItShows() {
 }
 
 void ZindoWindowTest::theFileMenuHoldsStartHiScoreAndEnd() {
-    ZindoWindow* window = f.Load();
+    ZindoWindow* window = Load();
     QList<QMenu*> menus;
     for (QAction* action : window->menuBar()->actions()) {
         QVERIFY(action->menu() != nullptr);
@@ -237,16 +235,16 @@ void ZindoWindowTest::theFileMenuHoldsStartHiScoreAndEnd() {
 }
 
 void ZindoWindowTest::beforeTheFirstStartAShooterDoesNothing() {
-    f.Load();
+    Load();
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
-        f.Shoot(lane);
+        Shoot(lane);
     }
-    QCOMPARE(f.Caption("ten(1)"), "0");
-    QCOMPARE(f.Caption("ten(0)"), "0");
-    QCOMPARE(f.Caption("Label1"), "500");
-    QCOMPARE(f.LineColour(2), kBlackLine);
-    QCOMPARE(f.game->shots, 0);
-    QVERIFY(!f.window->timer1()->isActive());
+    QCOMPARE(Caption("ten(1)"), "0");
+    QCOMPARE(Caption("ten(0)"), "0");
+    QCOMPARE(Caption("Label1"), "500");
+    QCOMPARE(LineColour(2), kBlackLine);
+    QCOMPARE(game->shots, 0);
+    QVERIFY(!window->timer1()->isActive());
 }
 
 void ZindoWindowTest::startBeginsTheGame_data() {
@@ -258,156 +256,155 @@ void ZindoWindowTest::startBeginsTheGame_data() {
 
 void ZindoWindowTest::startBeginsTheGame() {
     QFETCH(QString, way);
-    ZindoWindow* window = f.Load();
+    ZindoWindow* window = Load();
     if (way == "F5") {
-        f.PressF5();
+        PressF5();
     } else if (way == "menu") {
-        QVERIFY(f.ChooseMenuItem("mfile", "stm"));
+        ChooseMenuItem("stm");
     } else {
-        f.ClickScoreCaption();
+        ClickScoreCaption();
     }
     QVERIFY(window->timer1()->isActive());
     QCOMPARE(window->timer1()->tickInterval(), 500);
-    QCOMPARE(f.game->tickInterval, 500);
-    f.Shoot(3);
-    QCOMPARE(f.Caption("Label1"), "499");
-    QCOMPARE(f.Caption("ten(1)"), "0");  // the shot's 40 points show at the next tick
-    f.Tick({1, 1, 1, 1, 1});
-    QCOMPARE(f.Caption("ten(1)"), "45");
-    QCOMPARE(f.Caption("ten(0)"), "45");
+    QCOMPARE(game->tickInterval, 500);
+    Shoot(3);
+    QCOMPARE(Caption("Label1"), "499");
+    QCOMPARE(Caption("ten(1)"), "0");  // the shot's 40 points show at the next tick
+    Tick({1, 1, 1, 1, 1});
+    QCOMPARE(Caption("ten(1)"), "45");
+    QCOMPARE(Caption("ten(0)"), "45");
 }
 
 void ZindoWindowTest::aShotSendsItsTargetUpAndTurnsItsLineRedUntilTheNextTick() {
-    f.Load();
-    f.PressF5();
-    f.Tick({3, 10, 5, 1, 2});
-    QCOMPARE(f.ShownTops(), (Tops{660, 1080, 780, 540, 600}));
+    Load();
+    PressF5();
+    Tick({3, 10, 5, 1, 2});
+    QCOMPARE(ShownTops(), (Tops{660, 1080, 780, 540, 600}));
 
-    f.Shoot(1);
-    QCOMPARE(f.ShownTops(), (Tops{660, 480, 780, 540, 600}));
-    QCOMPARE(f.LineColours(),
-             (std::array<QColor, 5>{kBlackLine, kRedLine, kBlackLine, kBlackLine, kBlackLine}));
-    QCOMPARE(f.Caption("Label1"), "499");
-    QCOMPARE(f.game->score, 5 + 90);
-    QCOMPARE(f.Caption("ten(1)"), "5");
+    Shoot(1);
+    QCOMPARE(ShownTops(), (Tops{660, 480, 780, 540, 600}));
+    QCOMPARE(ShownLineColours(),
+             (LineColours{kBlackLine, kRedLine, kBlackLine, kBlackLine, kBlackLine}));
+    QCOMPARE(Caption("Label1"), "499");
+    QCOMPARE(game->score, 5 + 90);
+    QCOMPARE(Caption("ten(1)"), "5");
 
     // The line is red on screen, drawn under the target's picture.
-    const QImage shown = f.window->centralWidget()->grab().toImage();
+    const QImage shown = window->centralWidget()->grab().toImage();
     QCOMPARE(shown.pixelColor(forms::Twips(480 + 720), forms::Twips(3000)), kRedLine);
     QCOMPARE(shown.pixelColor(forms::Twips(480 + 1440), forms::Twips(3000)), kBlackLine);
 
-    f.Shoot(4);
-    QCOMPARE(f.LineColour(4), kRedLine);
-    f.Tick({1, 1, 1, 1, 1});
-    QCOMPARE(f.LineColours(),
-             (std::array<QColor, 5>{kBlackLine, kBlackLine, kBlackLine, kBlackLine, kBlackLine}));
-    QCOMPARE(f.ShownTops(), (Tops{720, 540, 840, 600, 540}));
-    QCOMPARE(f.Caption("ten(1)"), "150");
+    Shoot(4);
+    QCOMPARE(LineColour(4), kRedLine);
+    Tick({1, 1, 1, 1, 1});
+    QCOMPARE(ShownLineColours(), kAllBlack);
+    QCOMPARE(ShownTops(), (Tops{720, 540, 840, 600, 540}));
+    QCOMPARE(Caption("ten(1)"), "150");
 }
 
 void ZindoWindowTest::theRemainingCountGoesBelowZero() {
-    f.Load();
-    f.PressF5();
-    f.game->shots = 498;
+    Load();
+    PressF5();
+    game->shots = 498;
     const char* shown[] = {"1", "0", "-1", "-2"};
     for (const char* left : shown) {
-        f.Shoot(0);
-        QCOMPARE(f.Caption("Label1"), left);
+        Shoot(0);
+        QCOMPARE(Caption("Label1"), left);
     }
-    QCOMPARE(f.game->shots, 502);
+    QCOMPARE(game->shots, 502);
 }
 
 void ZindoWindowTest::aTickShowsTheLevelTheScoreAndTheFalls() {
-    ZindoWindow* window = f.Load();
-    f.PressF5();
-    f.game->shots = 30;
-    f.Tick({2, 4, 6, 8, 10});
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　２"));
+    ZindoWindow* window = Load();
+    PressF5();
+    game->shots = 30;
+    Tick({2, 4, 6, 8, 10});
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　２"));
     QCOMPARE(window->timer1()->tickInterval(), 450);
-    QCOMPARE(f.Caption("ten(1)"), "5");
-    QCOMPARE(f.ShownTops(), (Tops{600, 720, 840, 960, 1080}));
+    QCOMPARE(Caption("ten(1)"), "5");
+    QCOMPARE(ShownTops(), (Tops{600, 720, 840, 960, 1080}));
 
     // 125 shots pass three rules at once; the last of them sets the level.
-    f.game->shots = 125;
-    f.Tick({1, 1, 1, 1, 1});
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　５"));
+    game->shots = 125;
+    Tick({1, 1, 1, 1, 1});
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　５"));
     QCOMPARE(window->timer1()->tickInterval(), 350);
-    f.game->shots = 401;
-    f.Tick({1, 1, 1, 1, 1});
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　∞"));
+    game->shots = 401;
+    Tick({1, 1, 1, 1, 1});
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　∞"));
     QCOMPARE(window->timer1()->tickInterval(), 100);
-    QCOMPARE(f.Caption("ten(1)"), "15");
-    QCOMPARE(f.Caption("ten(0)"), "15");
+    QCOMPARE(Caption("ten(1)"), "15");
+    QCOMPARE(Caption("ten(0)"), "15");
 }
 
 void ZindoWindowTest::startDuringAGameResetsOnlyTheTargetsAndTheTimer() {
-    ZindoWindow* window = f.Load();
-    f.PressF5();
-    f.game->shots = 30;
-    f.Tick({5, 5, 5, 5, 5});
-    f.Shoot(1);
-    f.Shoot(3);
-    f.Tick({2, 2, 2, 2, 2});
-    f.Shoot(0);
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　２"));
-    QCOMPARE(f.Caption("Label1"), "467");
-    QCOMPARE(f.Caption("ten(1)"), "140");
+    ZindoWindow* window = Load();
+    PressF5();
+    game->shots = 30;
+    Tick({5, 5, 5, 5, 5});
+    Shoot(1);
+    Shoot(3);
+    Tick({2, 2, 2, 2, 2});
+    Shoot(0);
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　２"));
+    QCOMPARE(Caption("Label1"), "467");
+    QCOMPARE(Caption("ten(1)"), "140");
     QCOMPARE(window->timer1()->tickInterval(), 450);
 
-    f.ClickScoreCaption();
+    ClickScoreCaption();
 
-    QCOMPARE(f.ShownTops(), (Tops{480, 480, 480, 480, 480}));
+    QCOMPARE(ShownTops(), (Tops{480, 480, 480, 480, 480}));
     QCOMPARE(window->timer1()->tickInterval(), 500);
-    QCOMPARE(f.Caption("Label1"), "467");
-    QCOMPARE(f.Caption("ten(1)"), "140");
-    QCOMPARE(f.Caption("ten(0)"), "140");
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　２"));
-    QCOMPARE(f.LineColour(0), kRedLine);
+    QCOMPARE(Caption("Label1"), "467");
+    QCOMPARE(Caption("ten(1)"), "140");
+    QCOMPARE(Caption("ten(0)"), "140");
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　２"));
+    QCOMPARE(LineColour(0), kRedLine);
 
-    f.Tick({1, 1, 1, 1, 1});
-    QCOMPARE(f.Caption("ten(1)"), "5");
-    QCOMPARE(f.Caption("lv"), Utf8("LEVEL　２"));
-    QCOMPARE(f.LineColour(0), kBlackLine);
-    QCOMPARE(f.Caption("Label1"), "467");
-    f.Shoot(2);
-    QCOMPARE(f.Caption("Label1"), "499");
+    Tick({1, 1, 1, 1, 1});
+    QCOMPARE(Caption("ten(1)"), "5");
+    QCOMPARE(Caption("lv"), Utf8("LEVEL　２"));
+    QCOMPARE(LineColour(0), kBlackLine);
+    QCOMPARE(Caption("Label1"), "467");
+    Shoot(2);
+    QCOMPARE(Caption("Label1"), "499");
 }
 
 // Shooting as fast as a player can never restarts the wait for the next tick; a tick at the same
 // level keeps the beat, and a new level starts a wait of its own length.
 void ZindoWindowTest::theTimerFollowsTheLevelsAndShotsNeverHoldItOff() {
-    ZindoWindow* window = f.Load();
+    ZindoWindow* window = Load();
     forms::Timer* timer = window->timer1();
-    f.PressF5();
+    PressF5();
     QVERIFY(QTest::qWaitFor([&] { return timer->remainingTime() < 450; }, 5000));
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
         const int left = timer->remainingTime();
-        f.Shoot(lane);
+        Shoot(lane);
         QVERIFY2(timer->remainingTime() <= left, qPrintable(QString::number(left)));
     }
-    f.PressF5();
+    PressF5();
     QVERIFY(timer->remainingTime() < 450);
 
     const int beforeTick = timer->remainingTime();
-    f.Tick({1, 1, 1, 1, 1});
+    Tick({1, 1, 1, 1, 1});
     QVERIFY(timer->remainingTime() <= beforeTick);
     QCOMPARE(timer->tickInterval(), 500);
 
-    f.game->shots = 61;
-    f.Tick({1, 1, 1, 1, 1});
+    game->shots = 61;
+    Tick({1, 1, 1, 1, 1});
     QCOMPARE(timer->tickInterval(), 420);
     QVERIFY(timer->remainingTime() > 380);
 }
 
 void ZindoWindowTest::theRunningTimerTicksTheGame() {
-    ZindoWindow* window = f.Load();
-    f.PressF5();
-    f.random->Script({0.05, 0.15, 0.25, 0.35, 0.45});
+    ZindoWindow* window = Load();
+    PressF5();
+    random->Script({0.05, 0.15, 0.25, 0.35, 0.45});
     window->timer1()->blockSignals(false);
-    QTRY_COMPARE_WITH_TIMEOUT(f.Caption("ten(1)"), QString("5"), 5000);
-    f.HoldTheClock();
-    QCOMPARE(f.ShownTops(), (Tops{540, 600, 660, 720, 780}));
+    QTRY_COMPARE_WITH_TIMEOUT(Caption("ten(1)"), QString("5"), 5000);
+    HoldTheClock();
+    QCOMPARE(ShownTops(), (Tops{540, 600, 660, 720, 780}));
 }
 
-QTEST_MAIN(ZindoWindowTest)
+VARN_WINDOW_TEST_MAIN(ZindoWindowTest)
 #include "window_test.moc"
