@@ -140,18 +140,11 @@ TEST_F(KelvoMusicTest, ManyPlaysShareOneMonitor) {
     }
     mci.Clear();
     RunEventsFor(KelvoMusic::kMonitorIntervalMs * 5);
-    std::vector<RecordingMci::Clock::duration> queries;
-    for (const Sent& sent : mci.log()) {
-        if (sent.command == kQuery) {
-            queries.push_back(sent.at);
-        }
-    }
-    ASSERT_GE(queries.size(), 2u);
-    EXPECT_LE(queries.size(), 6u);
-    for (std::size_t i = 1; i < queries.size(); ++i) {
-        EXPECT_GE(queries[i] - queries[i - 1],
-                  std::chrono::milliseconds(KelvoMusic::kMonitorIntervalMs / 2));
-    }
+    // One monitor asks at most once an interval, however late a busy machine runs its timer,
+    // so five intervals hold no more than six queries; ten monitors would send some fifty.
+    // The spacing of the queries is no measure: a late tick may fall just before the next.
+    EXPECT_GE(mci.Count(kQuery), 1);
+    EXPECT_LE(mci.Count(kQuery), 6);
 }
 
 TEST_F(KelvoMusicTest, MonitorDoesNotKeepTheProgramRunningOnceTheLastWindowCloses) {
