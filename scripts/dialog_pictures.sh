@@ -11,6 +11,7 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 "$top/scripts/bootstrap.sh"
 cd "$top"
-cmake --preset default >/dev/null
+# Only what the pictures need, as play.sh builds: the test packages may be missing.
+cmake --preset default -DVARN_BUILD_TESTS=OFF -DVARN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build --preset default -j "$(nproc)" --target scorekeep_render
 QT_QPA_PLATFORM=offscreen "$top/build/common/scorekeep_render" "$out"
