@@ -50,7 +50,7 @@ struct ShownWindow {
         WaitUntilExposed(window);
         window->Command1_Click(0);
         window->Command1_Click(15);
-        window->timer1()->stop();
+        window->timer1()->setTickInterval(0);
         FlushPaint(window);
     }
     ~ShownWindow() {

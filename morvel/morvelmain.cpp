@@ -209,9 +209,9 @@ MORVELMAIN::MORVELMAIN(MorvelSetup setup) : setup_(std::move(setup)) {
     clockLabel_ = controls_.label("Label2");
     movesLabel_ = controls_.label("Label3");
 
-    clock_ = new QTimer(this);
+    clock_ = new forms::Timer(this);
     clock_->setObjectName("Timer1");
-    connect(clock_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(clock_, &forms::Timer::timeout, this, [this] { Timer1_Timer(); });
 
     menus_ = forms::BuildMenuBar<MORVELMAIN>(this, kMenus);
     Form_Load();
@@ -226,7 +226,7 @@ MORVELMAIN* MORVELMAIN::Load(const MorvelSetup& setup) {
 }
 
 void MORVELMAIN::Form_Load() {
-    SetTimer1Interval(0);
+    clock_->setTickInterval(0);
     RunGame([this] { game().StartGame(); });
     clockLabel_->setText(QStringLiteral("0"));
     movesLabel_->setText(QStringLiteral("0"));
@@ -268,14 +268,6 @@ void MORVELMAIN::ColourTiles() {
     }
 }
 
-void MORVELMAIN::SetTimer1Interval(int milliseconds) {
-    if (milliseconds == 0) {
-        clock_->stop();
-        return;
-    }
-    clock_->start(milliseconds);
-}
-
 scorekeep::ScoreContext MORVELMAIN::Context() const {
     return {scorekeep::Game::Morvel, setup_.programFolder, setup_.rankingUrl};
 }
@@ -290,7 +282,7 @@ void MORVELMAIN::Command1_Click(int b) {
         return;
     }
     if (outcome.clockStarted) {
-        SetTimer1Interval(kTickInterval);
+        clock_->setTickInterval(kTickInterval);
     }
     movesLabel_->setText(QString::number(game().moveCount));
     ShowTiles();
@@ -311,7 +303,7 @@ void MORVELMAIN::EndGame() {
                                            [setup = setup_] { Load(setup); });
     actions.quit = [] { forms::EndProgram(); };
     gameOver_.Show(
-        Context(), [this] { SetTimer1Interval(0); }, std::move(result), std::move(actions));
+        Context(), [this] { clock_->setTickInterval(0); }, std::move(result), std::move(actions));
 }
 
 void MORVELMAIN::Timer1_Timer() {
@@ -322,7 +314,7 @@ void MORVELMAIN::Timer1_Timer() {
 }
 
 void MORVELMAIN::mnew_Click() {
-    SetTimer1Interval(0);
+    clock_->setTickInterval(0);
     game().ClearBoard();
     ShowTiles();
     Form_Load();

@@ -10,7 +10,6 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -37,7 +36,7 @@ public:
 
     MorvelGame& game() { return *setup_.game; }
     const platform::forms::Controls& controls() const { return controls_; }
-    QTimer* timer1() const { return clock_; }
+    platform::forms::Timer* timer1() const { return clock_; }
     // The game-over dialog this window opened, while it is open.
     scorekeep::GMEND* gameOverDialog() const { return gameOver_.dialog(); }
 
@@ -54,7 +53,6 @@ private:
     void FitTileFont();
     void ShowTiles();
     void ColourTiles();
-    void SetTimer1Interval(int milliseconds);
     void EndGame();
     scorekeep::ScoreContext Context() const;
     // Runs one step of the game; a counter leaving its width ends the program. False then.
@@ -68,7 +66,7 @@ private:
     std::array<platform::forms::Button*, kButtonCount> arrows_{};  // Command1(b)
     platform::forms::Label* clockLabel_ = nullptr;                 // Label2
     platform::forms::Label* movesLabel_ = nullptr;                 // Label3
-    QTimer* clock_ = nullptr;                                      // Timer1
+    platform::forms::Timer* clock_ = nullptr;                      // Timer1
     scorekeep::GameOverHandOver gameOver_{this};
 };
 

@@ -53,7 +53,7 @@ void MorvelGameOverTest::solvingPressLocksTheWindowAndOpensTheGameOverDialog() {
     QCOMPARE(Caption("Label3"), "3");
     QCOMPARE(Caption("Label2"), "4");
     QVERIFY(!form_->isEnabled());
-    QVERIFY(!form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 0);
     QVERIFY(!game_->clockRunning);
     QWidget* dialog = testsupport::TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
@@ -76,7 +76,7 @@ void MorvelGameOverTest::solvingPressLocksTheWindowAndOpensTheGameOverDialog() {
     QCOMPARE(game_->moveCount, 3);
     QVERIFY(messages().isEmpty());
     QVERIFY(!file->isVisible());
-    QVERIFY(!form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 0);
     // Its close box too, while the dialog is up.
     testsupport::ClickCloseBox(form_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -132,13 +132,13 @@ void MorvelGameOverTest::nameEntryStoresTheTimeAndMovesAndRetryDealsInAFreshWind
     QCOMPARE(Caption("Label3"), "0");
     QCOMPARE(game_->moveCount, 0);
     QCOMPARE(game_->elapsedSeconds, 0);
-    QVERIFY(!form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 0);
     QVERIFY(testsupport::TopLevel("HI_S") != nullptr);
     QCOMPARE(endProgramCalls(), 0);
 
     // The fresh window plays: its first press starts its clock.
     QTest::mouseClick(Arrow(0), Qt::LeftButton);
-    QVERIFY(form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 1000);
     QCOMPARE(Caption("Label3"), "1");
 }
 

@@ -38,7 +38,7 @@ void MorvelLayoutTest::loadDealsTheBoardInBandColoursWithTheClockStopped() {
     QCOMPARE(Caption("Label2"), "0");
     QCOMPARE(Caption("Label5"), "手　　　数");
     QCOMPARE(Caption("Label3"), "0");
-    QVERIFY(!form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 0);
     QCOMPARE(form_->timer1()->objectName(), "Timer1");
     QVERIFY(!game_->clockRunning);
     QVERIFY(form_->isEnabled());
@@ -51,7 +51,7 @@ void MorvelLayoutTest::loadDealsTheBoardInBandColoursWithTheClockStopped() {
     // Before the first press no tick comes, and a tick would still show 0.
     form_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "0");
-    QVERIFY(!form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 0);
 }
 
 void MorvelLayoutTest::controlsStandAtTheirPlaces_data() {

@@ -36,8 +36,7 @@ private slots:
 void MorvelPlayTest::firstPressStartsTheClockAndEveryTickShowsTheSeconds() {
     Load(kDeal);
     QTest::mouseClick(Arrow(3), Qt::LeftButton);
-    QVERIFY(form_->timer1()->isActive());
-    QCOMPARE(form_->timer1()->interval(), 1000);
+    QCOMPARE(form_->timer1()->tickInterval(), 1000);
     QVERIFY(game_->clockRunning);
     QCOMPARE(Caption("Label3"), "1");
     QCOMPARE(Caption("Label2"), "0");  // until the first tick, a second after the press
@@ -46,7 +45,7 @@ void MorvelPlayTest::firstPressStartsTheClockAndEveryTickShowsTheSeconds() {
     QCOMPARE(Caption("Label2"), "1");
     QTest::mouseClick(Arrow(18), Qt::LeftButton);
     QCOMPARE(Caption("Label3"), "2");
-    QVERIFY(form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 1000);
     form_->Timer1_Timer();
     form_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "3");
@@ -91,7 +90,7 @@ void MorvelPlayTest::arrowsFollowInTabOrderAndSpaceOrEnterPressesTheFocusedOne()
     std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 5);
     QCOMPARE(Shown(), expected);
     QCOMPARE(Caption("Label3"), "1");
-    QVERIFY(form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 1000);
     Arrow(15)->setFocus();
     QTest::keyClick(Arrow(15), Qt::Key_Return);
     QCOMPARE(Shown(), kDeal);
@@ -107,7 +106,7 @@ void MorvelPlayTest::newGameStopsTheClockAndDealsANewBoard() {
 
     ScriptDeal(kSecondDeal);
     QVERIFY(testsupport::ClickMenuItem(form_, "mnew"));
-    QVERIFY(!form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 0);
     QVERIFY(!game_->clockRunning);
     QCOMPARE(Caption("Label2"), "0");
     QCOMPARE(Caption("Label3"), "0");
@@ -119,7 +118,7 @@ void MorvelPlayTest::newGameStopsTheClockAndDealsANewBoard() {
 
     // The next press starts the clock again, from 0.
     QTest::mouseClick(Arrow(10), Qt::LeftButton);
-    QVERIFY(form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 1000);
     form_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "1");
     QCOMPARE(Caption("Label3"), "1");
@@ -133,7 +132,7 @@ void MorvelPlayTest::hiScoreDuringPlayLeavesTheClockRunning() {
     QVERIFY(scores != nullptr);
     QCOMPARE(scores->findChild<QLabel*>("Label7")->text(), "0");
     QVERIFY(form_->isEnabled());
-    QVERIFY(form_->timer1()->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 1000);
     form_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "1");
     QTest::mouseClick(Arrow(17), Qt::LeftButton);
@@ -179,7 +178,7 @@ void MorvelPlayTest::closeBoxDuringPlayClosesTheWindowAndItsClock() {
     Load(kDeal);
     QTest::mouseClick(Arrow(1), Qt::LeftButton);
     QPointer<QTimer> clock = form_->timer1();
-    QVERIFY(clock->isActive());
+    QCOMPARE(form_->timer1()->tickInterval(), 1000);
     testsupport::ClickCloseBox(form_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form_.isNull());
