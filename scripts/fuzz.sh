@@ -3,8 +3,8 @@
 #   scripts/fuzz.sh [SECONDS]          every target, the SECONDS (default 60) shared among them
 #   scripts/fuzz.sh TARGET [SECONDS]   one target for SECONDS (default 60); "all" is every target
 #   scripts/fuzz.sh --list             the targets' names
-# The targets are those the build registers with varn_fuzz_target(), listed in
-# build-fuzz/fuzz-targets.txt. Fails on any crash, hang (10 s for one input) or sanitizer report;
+# The targets are those the build registers with varn_fuzz_target(), listed with their seed
+# folders and options in build-fuzz/fuzz-targets.txt. Fails on any crash, hang (10 s for one input) or sanitizer report;
 # a failing input is kept under build-fuzz/fuzz-artifacts/<target>/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,12 +45,13 @@ each=$((seconds / count))
 # New inputs go to a scratch folder, never into the source tree.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-while IFS="$tab" read -r name program corpus <&3; do
+while IFS="$tab" read -r name program corpus options <&3; do
   if [ "$target" != all ] && [ "$target" != "$name" ]; then
     continue
   fi
   echo "== $name, $each s"
   mkdir -p "$work/$name" "$top/build-fuzz/fuzz-artifacts/$name"
-  "$program" -max_total_time="$each" -timeout=10 -print_final_stats=1 \
+  # shellcheck disable=SC2086 # the target's own options are words of their own
+  "$program" $options -max_total_time="$each" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$top/build-fuzz/fuzz-artifacts/$name/" "$work/$name" "$corpus"
 done 3<"$list"

@@ -34,10 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&newValue, bytes.data(), std::min(bytes.size(), sizeof newValue));
 
     scorekeep::HiScoreTable table = scorekeep::DecodeRecord(rules, bytes);
-    const std::string encoded = scorekeep::EncodeRecord(rules, table);
-    Check(scorekeep::DecodeRecord(rules, encoded) == table);
-    // Whatever follows a whole record is never read.
-    Check(scorekeep::DecodeRecord(rules, encoded + std::string(bytes.substr(0, 8))) == table);
+    // A table reads back as written, and whatever follows a whole record is never read.
+    Check(scorekeep::DecodeRecord(rules, scorekeep::EncodeRecord(rules, table) +
+                                             std::string(bytes.substr(0, 8))) == table);
 
     // A name as the dialogs show it and as the name box would store it again. The game's names
     // are twelve characters at most; longer ones are converted as far as the conversion's own
