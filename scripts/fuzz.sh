@@ -8,6 +8,8 @@
 # a failing input is kept under build-fuzz/fuzz-artifacts/<target>/.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
+# clang and its fuzzer runtime come with the test packages.
+"$top/scripts/bootstrap.sh" test
 cd "$top"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 8 >/dev/null
