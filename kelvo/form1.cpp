@@ -168,10 +168,6 @@ const forms::Menu<Form1> kMenus[] = {
                 .click = &Form1::VER_Click}}},
 };
 
-QColor RgbColour(std::uint32_t rgb) {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
 }  // namespace
 
 Form1::Form1(Form1Setup setup) : setup_(std::move(setup)), game_(*this, *setup_.random) {
@@ -292,7 +288,7 @@ void Form1::ShowCell(int k, std::int32_t value) {
 
 // Every round paints all nine cells back to normal; only those that were lit need a new palette.
 void Form1::SetCellColour(int k, std::uint32_t rgb) {
-    const QColor colour = RgbColour(rgb);
+    const QColor colour = forms::RgbColour(rgb);
     if (grid_[k]->backColour() != colour) {
         grid_[k]->setBackColour(colour);
     }
