@@ -2,26 +2,21 @@
 #include "common/game_over.h"
 
 #include "platform/core/checked.h"
+#include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 
+#include <exception>
 #include <utility>
 
 namespace scorekeep {
 
 namespace forms = platform::forms;
 
-namespace {
-
-// The platform's run-time error when arithmetic leaves a counter's width.
-const char kOverflowMessage[] = "実行時エラー '6':\n\nオーバーフローしました。";
-
-}  // namespace
-
 bool GuardOverflow(QWidget* window, const std::function<void()>& step) {
     try {
         step();
     } catch (const platform::OverflowError&) {
-        forms::MessageBoxOk(window, QString::fromUtf8(kOverflowMessage));
+        forms::MessageBoxOk(window, forms::RunTimeErrorText(std::current_exception()));
         forms::EndProgram();
         return false;
     }
