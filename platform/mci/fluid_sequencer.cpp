@@ -3,9 +3,7 @@
 #include "platform/mci/fluid_sequencer.h"
 
 #include "platform/files/files.h"
-
-#include <QSettings>
-#include <QStandardPaths>
+#include "platform/settings/settings.h"
 
 #include <optional>
 #include <utility>
@@ -106,16 +104,13 @@ double FluidSequencer::SampleRate() const {
 }
 
 std::string SystemSoundFont() {
-    // MCI.conf is read only when it is a regular file of a settings file's size: a FIFO in its
-    // place would hold the settings reader in its open, and the usual banks serve instead.
-    const QString conf = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/VARN/MCI.conf");
-    if (CheckRegularFile(conf, kMaxSettingsFileBytes).ok()) {
-        const QSettings settings(conf, QSettings::IniFormat);
-        const QString chosen = settings.value(QStringLiteral("SoundFont")).toString();
-        if (!chosen.isEmpty()) {
-            return chosen.toStdString();
-        }
+    // The settings store reads MCI.conf only when it is a regular file of a settings file's size,
+    // so a FIFO in its place holds nothing up and the usual banks serve instead.
+    const QString chosen = SettingsStore()
+                               .Load(QStringLiteral("VARN"), QStringLiteral("MCI"))
+                               .GetSetting(QStringLiteral("SoundFont"));
+    if (!chosen.isEmpty()) {
+        return chosen.toStdString();
     }
     for (const char* path :
          {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
