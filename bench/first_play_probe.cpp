@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     platform::SequencerMci mci(
         [&](const std::string& path) {
             return std::unique_ptr<platform::MidiSequencer>(platform::FluidSequencer::Open(
-                path, {soundFont, platform::FluidOutput::NullSink, &backend}));
+                path, {soundFont, platform::fluid::kNullSink, &backend}));
         },
         [&] { backend.Prepare(soundFont, platform::fluid::kNullSink); });
     kelvo::KelvoMusic music(mci);

@@ -42,15 +42,14 @@ int main(int argc, char** argv) {
     // The real sound output when there is one, else the real-time null sink.
     platform::FluidBackend backend({QStringLiteral(VARN_FLUID_MODULE)});
     const std::string soundFont = platform::SystemSoundFont();
-    platform::FluidOutput output = platform::FluidOutput::SystemAudio;
+    platform::fluid::Output output = platform::fluid::kSystemAudio;
     {
         auto trial = platform::FluidSequencer::Open(midi, {soundFont, output, &backend});
         if (!trial || trial->Play(true) != platform::PlayOutcome::Playing) {
-            output = platform::FluidOutput::NullSink;
+            output = platform::fluid::kNullSink;
         }
     }
-    const char* outputName =
-        output == platform::FluidOutput::SystemAudio ? "system audio" : "null sink";
+    const char* outputName = output == platform::fluid::kSystemAudio ? "system audio" : "null sink";
     platform::SequencerMci mci([&](const std::string& path) {
         return std::unique_ptr<platform::MidiSequencer>(
             platform::FluidSequencer::Open(path, {soundFont, output, &backend}));

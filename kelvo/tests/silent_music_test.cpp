@@ -74,7 +74,7 @@ void SilentMusicTest::UseModule(const QString& path) {
     backend_ = std::make_unique<platform::FluidBackend>(std::vector<QString>{path});
     real_ = std::make_unique<platform::SequencerMci>([this](const std::string& tune) {
         return std::unique_ptr<platform::MidiSequencer>(platform::FluidSequencer::Open(
-            tune, {kSoundFont, platform::FluidOutput::NullSink, backend_.get()}));
+            tune, {kSoundFont, platform::fluid::kNullSink, backend_.get()}));
     });
     // The fixture's music goes through a recorder of the real interpreter from now on.
     music_.reset();

@@ -146,7 +146,7 @@ TEST_P(ShippedTune, SoundsForItsWholeLengthAndThenReadsStopped) {
         Parse(ReadFileBytes(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
     platform::FluidBackend backend({QStringLiteral(VARN_FLUID_MODULE)});
     auto sequencer = platform::FluidSequencer::Open(
-        midi, {"/usr/share/sounds/sf2/TimGM6mb.sf2", platform::FluidOutput::ByHand, &backend});
+        midi, {"/usr/share/sounds/sf2/TimGM6mb.sf2", platform::fluid::kByHand, &backend});
     ASSERT_NE(sequencer, nullptr);
     ASSERT_EQ(sequencer->Play(true), platform::PlayOutcome::Playing);
     const int second = static_cast<int>(sequencer->SampleRate());

@@ -21,18 +21,6 @@ QByteArray ReadMidiFile(const std::string& path) {
     return *bytes;
 }
 
-fluid::Output ModuleOutput(FluidOutput output) {
-    switch (output) {
-        case FluidOutput::SystemAudio:
-            return fluid::kSystemAudio;
-        case FluidOutput::NullSink:
-            return fluid::kNullSink;
-        case FluidOutput::ByHand:
-            break;
-    }
-    return fluid::kByHand;
-}
-
 }  // namespace
 
 std::unique_ptr<FluidSequencer> FluidSequencer::Open(const std::string& midiPath,
@@ -62,14 +50,14 @@ PlayOutcome FluidSequencer::Play(bool fromStart) {
         if (loadFailed_) {
             return PlayOutcome::Refused;
         }
-        lease_ = backend_.Take(options_.soundFont, ModuleOutput(options_.output));
+        lease_ = backend_.Take(options_.soundFont, options_.output);
         if (lease_.outcome == FluidBackend::Outcome::NoSound) {
             return PlayOutcome::NoSound;
         }
         if (lease_.engine != nullptr) {
-            piece_ = lease_.table->newPiece(lease_.engine, midi_.constData(),
-                                            static_cast<std::size_t>(midi_.size()),
-                                            ModuleOutput(options_.output));
+            piece_ =
+                lease_.table->newPiece(lease_.engine, midi_.constData(),
+                                       static_cast<std::size_t>(midi_.size()), options_.output);
         }
         if (piece_ == nullptr) {
             loadFailed_ = true;

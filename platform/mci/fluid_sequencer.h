@@ -12,16 +12,9 @@
 
 namespace platform {
 
-// Where the synthesiser's sound goes.
-enum class FluidOutput {
-    SystemAudio,  // the desktop's sound server (PulseAudio), else ALSA
-    NullSink,     // rendered in real time and thrown away
-    ByHand,       // nothing renders until Render is called; the piece advances only then
-};
-
 struct FluidOptions {
     std::string soundFont;
-    FluidOutput output = FluidOutput::SystemAudio;
+    fluid::Output output = fluid::kSystemAudio;  // where the synthesiser's sound goes
     FluidBackend* backend = nullptr;  // where FluidSynth comes from; null: the program's own
 };
 
@@ -42,7 +35,7 @@ public:
     bool Stop() override;
     bool Playing() override;
 
-    // ByHand output: renders the next frames of sound, moving the piece on by that much; the
+    // By-hand output: renders the next frames of sound, moving the piece on by that much; the
     // loudest sample among them (1 is full scale).
     float Render(int frames);
     double SampleRate() const;

@@ -57,7 +57,7 @@ std::unique_ptr<Mci> CreateSystemMci() {
 #else
     return std::make_unique<SequencerMci>(
         [](const std::string& path) {
-            const FluidOptions options{SystemSoundFont(), FluidOutput::SystemAudio};
+            const FluidOptions options{SystemSoundFont(), fluid::kSystemAudio};
             return std::unique_ptr<MidiSequencer>(FluidSequencer::Open(path, options));
         },
         [] { FluidBackend::System().Prepare(SystemSoundFont(), fluid::kSystemAudio); });

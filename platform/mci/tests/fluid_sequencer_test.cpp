@@ -64,7 +64,7 @@ protected:
     }
 
     // An interpreter whose sequencers take FluidSynth from backend.
-    SequencerMci MciOver(FluidBackend& over, FluidOutput output,
+    SequencerMci MciOver(FluidBackend& over, fluid::Output output,
                          std::string soundFont = kSoundFont) {
         return SequencerMci([this, &over, output, soundFont](const std::string& path) {
             auto sequencer = FluidSequencer::Open(path, {soundFont, output, &over});
@@ -74,7 +74,7 @@ protected:
     }
     // An interpreter whose sequencers render only when the test says so.
     SequencerMci ByHandMci(std::string soundFont = kSoundFont) {
-        return MciOver(backend, FluidOutput::ByHand, std::move(soundFont));
+        return MciOver(backend, fluid::kByHand, std::move(soundFont));
     }
 
     std::uint32_t Open(Mci& mci, const std::string& path) {
@@ -254,7 +254,7 @@ TEST_F(FluidSequencerTest, SoundBankThatDoesNotLoadFailsEveryPlay) {
 }
 
 TEST_F(FluidSequencerTest, NullSinkPlaysInRealTime) {
-    auto sequencer = FluidSequencer::Open(midiPath, {kSoundFont, FluidOutput::NullSink, &backend});
+    auto sequencer = FluidSequencer::Open(midiPath, {kSoundFont, fluid::kNullSink, &backend});
     ASSERT_NE(sequencer, nullptr);
     ASSERT_EQ(sequencer->Play(true), PlayOutcome::Playing);
     EXPECT_TRUE(sequencer->Playing());
@@ -316,7 +316,7 @@ TEST_F(FluidSequencerTest, WithoutTheModuleOrFluidSynthTheFirstPlayLetsTheDevice
     for (const QString& path : {dir.filePath(QStringLiteral("gone.so")), stranger, orphan,
                                 QStringLiteral("here/module.so"), fifo}) {
         FluidBackend without({path});
-        SequencerMci mci = MciOver(without, FluidOutput::ByHand);
+        SequencerMci mci = MciOver(without, fluid::kByHand);
         const testsupport::Watchdog watchdog("playing through " + path.toStdString());
         ASSERT_EQ(Open(mci, midiPath), kMciOk) << path.toStdString();
         EXPECT_EQ(mci.SendString("STOP MIDIFILE ", nullptr, 0), kMciOk);
@@ -349,7 +349,7 @@ TEST_F(FluidSequencerTest, WithoutASoundDeviceTheFirstPlayLetsTheDeviceGo) {
         if (prepared) {
             deviceless.Prepare(kSoundFont, fluid::kSystemAudio);
         }
-        SequencerMci mci = MciOver(deviceless, FluidOutput::SystemAudio);
+        SequencerMci mci = MciOver(deviceless, fluid::kSystemAudio);
         ASSERT_EQ(Open(mci, midiPath), kMciOk);
         EXPECT_EQ(mci.SendString("PLAY MIDIFILE FROM 0", nullptr, 0), kMciCannotOpen) << prepared;
         EXPECT_EQ(Mode(mci), std::string(16, ' ')) << prepared;
