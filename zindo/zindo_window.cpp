@@ -217,9 +217,10 @@ void ZindoWindow::Timer1_Timer() {
 }
 
 void ZindoWindow::GameOver() {
+    const ZindoResult finished = game_.Result();
     scorekeep::GameResult result;
-    result.rankedValue = game_.score;
-    result.companionValue = game_.shots;
+    result.rankedValue = finished.score;
+    result.companionValue = finished.shots;
     scorekeep::GameActions actions;
     ZindoGame* game = &game_;
     actions.retry =
