@@ -37,22 +37,17 @@ private:
 }  // namespace
 
 QWidget* SetUpMainWindow(QMainWindow* window, const MainWindowSpec& look) {
-    SetWindowBoxes(window, look.window);
-    window->setWindowTitle(QString::fromUtf8(look.window.caption));
+    // Sized to its client area at first; FitClientArea then adds the menu bar and the frame.
+    SetUpWindow(window, look.window);
     if (look.icon != nullptr) {
         window->setWindowIcon(look.icon());
     }
     auto* client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
     if (look.window.back != nullptr) {
-        SetBackColour(window, Colour(look.window.back));
         SetBackColour(client, Colour(look.window.back));
     }
     window->setCentralWidget(client);
-    if (!look.window.closeBox) {
-        RefuseWindowManagerClose(window);
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
     window->setProperty(kClientSizeProperty,
                         TwipsSize(look.window.clientWidth, look.window.clientHeight));
     window->installEventFilter(new MainWindowShow(window, look.centred));
