@@ -8,12 +8,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <climits>
-#include <memory>
 
 using scorekeep::Game;
 using scorekeep::GameActions;

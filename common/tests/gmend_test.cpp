@@ -11,13 +11,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 

@@ -10,11 +10,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
-#include <memory>
 #include <vector>
 
 using scorekeep::Game;

@@ -3,8 +3,6 @@
 #include "platform/help/help_format.h"
 #include "testsupport/window_test.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QScrollBar>
 #include <QSet>

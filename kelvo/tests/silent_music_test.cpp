@@ -10,8 +10,6 @@
 #include "testsupport/libraries.h"
 #include "testsupport/watchdog.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>

@@ -2,7 +2,6 @@
 #include "platform/help/help_format.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>

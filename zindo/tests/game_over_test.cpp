@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <climits>
-#include <vector>
 
 using zindo::ZindoWindow;
 using namespace zindo::testing;

@@ -4,7 +4,6 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QSignalSpy>
 
 using zindo::ZindoWindow;
 using namespace zindo::testing;

@@ -5,7 +5,6 @@
 
 #include <iconv.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <string>

@@ -14,13 +14,10 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>

@@ -5,8 +5,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
 namespace forms = platform::forms;
 
 namespace {
