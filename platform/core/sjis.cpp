@@ -2,6 +2,8 @@
 // the full-width tilde and the other Windows-only characters the way the games' files hold them.
 #include "platform/core/sjis.h"
 
+#include "platform/core/utf8.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -57,43 +59,6 @@ private:
     iconv_t cd_;
 };
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of text, or 0 when it is not one.
-std::size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char secondMin = 0x80;
-    unsigned char secondMax = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        secondMin = lead == 0xE0 ? 0xA0 : 0x80;
-        secondMax = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        secondMin = lead == 0xF0 ? 0x90 : 0x80;
-        secondMax = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < secondMin || byte(1) > secondMax) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!IsContinuation(byte(i))) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 // Opening a converter loads and sets up iconv's tables, far dearer than converting a name, so
 // each thread keeps one of each direction for its whole run.
 Converter& ConverterTo(bool shiftJis) {
@@ -135,7 +100,8 @@ std::string_view NextPiece(std::string_view text) {
         ++cut;
     }
     for (int back = 0;
-         back < 3 && cut < text.size() && cut > 1 && IsContinuation(ByteAt(text, cut)); ++back) {
+         back < 3 && cut < text.size() && cut > 1 && IsUtf8Continuation(ByteAt(text, cut));
+         ++back) {
         --cut;
     }
     return text.substr(0, cut);

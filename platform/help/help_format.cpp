@@ -1,6 +1,8 @@
 // Reading a help page through the format's elements and bounds, and writing it out again.
 #include "platform/help/help_format.h"
 
+#include "platform/core/utf8.h"
+
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -190,47 +192,6 @@ bool IsCharacter(char32_t code) {
     return code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
-// One character of UTF-8 at the start of bytes, and how many bytes it took; a broken sequence
-// gives the replacement character for its first byte.
-std::pair<char32_t, std::size_t> NextCharacter(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) {
-        return {lead == 0 ? kReplacement : lead, 1};
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return {kReplacement, 1};
-    }
-    if (bytes.size() < length) {
-        return {kReplacement, 1};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) {
-            return {kReplacement, 1};
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < least || !IsCharacter(code)) {
-        return {kReplacement, 1};
-    }
-    return {code, length};
-}
-
 // A character reference at the start of text ("&amp;", "&#12354;", "&#x3042;"): the character
 // and the bytes it took, or nothing when the text is a plain ampersand.
 std::optional<std::pair<char32_t, std::size_t>> CharacterReference(std::string_view text) {
@@ -281,14 +242,14 @@ std::string DecodeText(std::string_view raw) {
                 continue;
             }
         }
-        const auto [code, length] = NextCharacter(raw.substr(at));
-        if (length == 1 && code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code == kReplacement) {
-            AppendUtf8(text, code);
-        } else {
-            text.append(raw.substr(at, length));
+        // A broken sequence, and a NUL, shows as the replacement character for its first byte.
+        const std::size_t length = Utf8SequenceLength(raw.substr(at));
+        if (length == 0 || raw[at] == '\0') {
+            AppendUtf8(text, kReplacement);
+            ++at;
+            continue;
         }
+        text.append(raw.substr(at, length));
         at += length;
     }
     return text;
