@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
 #include <vector>
+
 using kelvo::Form1;
 using kelvo::testing::Grid;
 using kelvo::testing::kLongestChainBeforePress5;

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <climits>
+
 using kelvo::Form1;
 using kelvo::testing::Grid;
 using testsupport::TopLevel;

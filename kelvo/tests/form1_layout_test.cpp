@@ -11,8 +11,10 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <string>
 #include <vector>
+
 using kelvo::Form1;
 using kelvo::testing::Grid;
 using kelvo::testing::kStartMusic;

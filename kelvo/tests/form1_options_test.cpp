@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
 #include <string>
 #include <vector>
+
 #ifdef __linux__
 #include <sys/inotify.h>
 #include <unistd.h>

@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+
 #include <vector>
+
 using kelvo::Form1;
 using kelvo::testing::Grid;
 using testsupport::TopLevel;
