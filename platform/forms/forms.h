@@ -311,9 +311,6 @@ struct WindowSpec {
 // Applies a window's look to a parentless window: flags, caption, fixed client size, colour, close
 // refusal; deleted when closed.
 void SetUpWindow(QWidget* window, const WindowSpec& look);
-void SetClientTwips(QWidget* window, int width, int height);
-// The window's border and boxes as the description gives them; the rest of it is left alone.
-void SetWindowBoxes(QWidget* window, const WindowSpec& look);
 // Close requests reach the window only through Unload.
 void RefuseWindowManagerClose(QWidget* window);
 void CentreOnScreen(QWidget* window);

@@ -106,25 +106,7 @@ void HandBackActivation() {
     });
 }
 
-}  // namespace
-
-void SetUpWindow(QWidget* window, const WindowSpec& look) {
-    SetWindowBoxes(window, look);
-    window->setWindowTitle(QString::fromUtf8(look.caption));
-    SetClientTwips(window, look.clientWidth, look.clientHeight);
-    if (look.back != nullptr) {
-        SetBackColour(window, Colour(look.back));
-    }
-    if (!look.closeBox) {
-        RefuseWindowManagerClose(window);
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-}
-
-void SetClientTwips(QWidget* window, int width, int height) {
-    window->setFixedSize(TwipsSize(width, height));
-}
-
+// The window's border and boxes as the description gives them.
 void SetWindowBoxes(QWidget* window, const WindowSpec& look) {
     Qt::WindowFlags flags = (look.inTaskBar ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -140,6 +122,21 @@ void SetWindowBoxes(QWidget* window, const WindowSpec& look) {
     window->setWindowFlags(flags);
     // A tool window would otherwise not keep the program running once the others are closed.
     window->setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+}  // namespace
+
+void SetUpWindow(QWidget* window, const WindowSpec& look) {
+    SetWindowBoxes(window, look);
+    window->setWindowTitle(QString::fromUtf8(look.caption));
+    window->setFixedSize(TwipsSize(look.clientWidth, look.clientHeight));
+    if (look.back != nullptr) {
+        SetBackColour(window, Colour(look.back));
+    }
+    if (!look.closeBox) {
+        RefuseWindowManagerClose(window);
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void RefuseWindowManagerClose(QWidget* window) {
