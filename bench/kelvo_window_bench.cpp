@@ -37,6 +37,7 @@ void BM_LongestCascadeInTheWindow(benchmark::State& state) {
     kelvo::KelvoMusic music(mci);
     platform::ClockMixedRandom random;
     kelvo::Form1Setup setup;
+    setup.dataFolder = folder.path();
     setup.programFolder = folder.path();
     setup.settings = platform::SettingsStore(folder.path());
     setup.music = &music;

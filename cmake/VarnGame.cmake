@@ -4,6 +4,9 @@ include(GNUInstallDirs)
 
 # Every game's program folder: the executable and the files it reads beside it.
 set(VARN_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+# Once installed, the files a game only reads lie in a folder of its own under this one.
+set(VARN_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/varn)
+set(VARN_DATA_INSTALL_FULL_DIR ${CMAKE_INSTALL_FULL_DATADIR}/varn)
 
 # A Qt Test program registered with ctest, run on the offscreen platform, linked with the shared
 # test support (scripted random source, recording MCI, file bytes, window fixture).

@@ -10,9 +10,11 @@
 
 namespace scorekeep {
 
-// Which game's dialogs these are and where that game's program folder is.
+// Which game's dialogs these are and where that game's hi-score file lies.
 struct ScoreContext {
     Game game = Game::Kelvo;
+    // The folder the game writes its files to: its program folder, or the player's data folder
+    // for a game installed where the player may not write (platform::FindGameFolders).
     QString programFolder;
     // The ranking page of Kelvo's and Morvel's hi-score dialogs; empty: no page configured.
     QString rankingUrl;

@@ -218,11 +218,11 @@ void Form1::BuildMenus() {
 }
 
 void Form1::Form_Load() {
-    helpFilePath_ = QString::fromStdString(
-        scorekeep::JoinPath(setup_.programFolder.toStdString(), "KELVO.HLP"));
+    helpFilePath_ =
+        QString::fromStdString(scorekeep::JoinPath(setup_.dataFolder.toStdString(), "KELVO.HLP"));
     // The window's size is its description's: the designed client area below the menu bar.
     setup_.random->SeedFromClock();
-    const std::vector<std::string> tunes = ListMidiFiles(setup_.programFolder.toStdString());
+    const std::vector<std::string> tunes = ListMidiFiles(setup_.dataFolder.toStdString());
     for (const std::string& name : tunes) {
         tuneList_->addItem(QString::fromStdString(name));
     }
@@ -230,7 +230,7 @@ void Form1::Form_Load() {
         const double r = setup_.random->Next();
         const int count = tuneList_->count();
         const int chosen = std::min(static_cast<int>(std::floor(count * r)), count - 1);
-        setup_.music->OpenMidi(scorekeep::JoinPath(setup_.programFolder.toStdString(),
+        setup_.music->OpenMidi(scorekeep::JoinPath(setup_.dataFolder.toStdString(),
                                                    tuneList_->item(chosen)->text().toStdString()));
     } else {
         musicItem_->setEnabled(false);

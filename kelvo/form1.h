@@ -27,7 +27,8 @@ namespace kelvo {
 // What every Kelvo main window is made with. The program keeps the music module and the
 // generator for its whole run; the window made afresh for each new game gets the same ones.
 struct Form1Setup {
-    QString programFolder;  // where the tunes, the help file and the hi-score file lie
+    QString dataFolder;     // where the tunes and the help file lie
+    QString programFolder;  // where the hi-score file is written
     platform::SettingsStore settings;
     KelvoMusic* music = nullptr;
     platform::RandomSource* random = nullptr;

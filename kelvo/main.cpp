@@ -2,6 +2,7 @@
 #include "kelvo/form1.h"
 #include "kelvo/music.h"
 #include "platform/core/random.h"
+#include "platform/files/game_folders.h"
 #include "platform/files/program_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/forms.h"
@@ -68,11 +69,13 @@ int main(int argc, char** argv) {
 
     kelvo::Form1Setup setup;
     // Without a folder of its own the game runs, but keeps no hi-score file anywhere.
-    const std::optional<QString> folder = platform::ProgramFolder();
-    if (!folder) {
+    const std::optional<platform::GameFolders> folders = platform::FindGameFolders("kelvo");
+    if (!folders) {
         platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
+    } else {
+        setup.dataFolder = folders->data;
+        setup.programFolder = folders->writable;
     }
-    setup.programFolder = folder.value_or(QString());
     setup.music = &music;
     setup.random = &random;
     setup.rankingUrl = QStringLiteral(KELVO_RANKING_URL);

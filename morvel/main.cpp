@@ -2,6 +2,7 @@
 #include "morvel/model/morvel_game.h"
 #include "morvel/morvelmain.h"
 #include "platform/core/random.h"
+#include "platform/files/game_folders.h"
 #include "platform/files/program_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/forms.h"
@@ -23,11 +24,12 @@ int main(int argc, char** argv) {
 
     morvel::MorvelSetup setup;
     // Without a folder of its own the game runs, but keeps no hi-score file anywhere.
-    const std::optional<QString> folder = platform::ProgramFolder();
-    if (!folder) {
+    const std::optional<platform::GameFolders> folders = platform::FindGameFolders("morvel");
+    if (!folders) {
         platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
+    } else {
+        setup.programFolder = folders->writable;
     }
-    setup.programFolder = folder.value_or(QString());
     setup.game = &game;
     setup.rankingUrl = QStringLiteral(MORVEL_RANKING_URL);
     if (!platform::forms::RunGuarded([&] { morvel::MORVELMAIN::Load(setup); })) {

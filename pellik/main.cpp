@@ -3,6 +3,7 @@
 #include "common/game_over_rules.h"
 #include "pellik/pellik_window.h"
 #include "platform/core/random.h"
+#include "platform/files/game_folders.h"
 #include "platform/files/program_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/forms.h"
@@ -26,11 +27,12 @@ int main(int argc, char** argv) {
 
     pellik::PellikSetup setup;
     // Without a folder of its own the game runs, but keeps no hi-score file anywhere.
-    const std::optional<QString> folder = platform::ProgramFolder();
-    if (!folder) {
+    const std::optional<platform::GameFolders> folders = platform::FindGameFolders("pellik");
+    if (!folders) {
         platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
+    } else {
+        setup.programFolder = folders->writable;
     }
-    setup.programFolder = folder.value_or(QString());
     setup.random = &random;
     setup.failedRun = &failedRun;
     if (!platform::forms::RunGuarded([&] { pellik::PELLIK::Load(setup); })) {

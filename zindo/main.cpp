@@ -1,4 +1,5 @@
 // The zindo program: the game with its fixed generator for the whole run, and the first window.
+#include "platform/files/game_folders.h"
 #include "platform/files/program_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/forms.h"
@@ -23,11 +24,12 @@ int main(int argc, char** argv) {
 
     zindo::ZindoSetup setup;
     // Without a folder of its own the game runs, but keeps no hi-score file anywhere.
-    const std::optional<QString> folder = platform::ProgramFolder();
-    if (!folder) {
+    const std::optional<platform::GameFolders> folders = platform::FindGameFolders("zindo");
+    if (!folders) {
         platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
+    } else {
+        setup.programFolder = folders->writable;
     }
-    setup.programFolder = folder.value_or(QString());
     setup.game = &game;
     if (!platform::forms::RunGuarded([&] { zindo::ZindoWindow::Load(setup); })) {
         return 1;

@@ -68,6 +68,9 @@ protected:
     std::unique_ptr<KelvoMusic> music_;
     std::unique_ptr<testsupport::ScriptedRandom> random_;
     QPointer<Form1> form_;
+    // Where the tunes and the help file lie, as in an installation; empty: the program folder,
+    // as in the build tree.
+    QString dataFolder_;
 };
 
 }  // namespace kelvo::testing

@@ -30,6 +30,7 @@ private slots:
     void loadShowsTheDesignStateAndOpensATune();
     void loadWithoutTunesGreysTheMusicItem();
     void tunesAreListedInTheProgramFolderNotTheCurrentOne();
+    void anInstalledGameReadsFromItsDataFolderAndWritesElsewhere();
     void controlsStandAtTheirPlaces_data();
     void controlsStandAtTheirPlaces();
     void nothingIsClippedAndTheWindowIsFixed();
@@ -98,6 +99,33 @@ void Form1LayoutTest::tunesAreListedInTheProgramFolderNotTheCurrentOne() {
     QDir::setCurrent(before);
     QVERIFY(!Item("mmus")->isEnabled());
     QVERIFY(mci_->Commands().empty());
+}
+
+void Form1LayoutTest::anInstalledGameReadsFromItsDataFolderAndWritesElsewhere() {
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    for (const char* name : {"KELVO1.MID", "KELVO.HLP"}) {
+        QFile file(data.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    PutTune("beside.MID");
+    dataFolder_ = data.path();
+    random_->Script({0.0});
+    Load();
+
+    QCOMPARE(form_->helpFilePath(), data.filePath("KELVO.HLP"));
+    const std::string tune = data.filePath("KELVO1.MID").toStdString();
+    QCOMPARE(mci_->Commands(),
+             (std::vector<std::string>{"stop midifile ", "close midifile",
+                                       "open \"" + tune + "\" type sequencer alias midifile"}));
+    // The game-over dialog makes the hi-score file where the game writes, not among its data.
+    StartWithCounting();
+    for (int tick = 0; tick < 20 && form_->gameOverDialog() == nullptr; ++tick) {
+        form_->KIZAMI_Timer();
+    }
+    QVERIFY(form_->gameOverDialog() != nullptr);
+    QVERIFY(QFile::exists(programFile("kelvo.DAT")));
+    QVERIFY(!QFile::exists(data.filePath("kelvo.DAT")));
 }
 
 void Form1LayoutTest::controlsStandAtTheirPlaces_data() {

@@ -1,16 +1,22 @@
-// Kelvo in a program folder whose name is Shift-JIS bytes, which no UTF-8 decoding carries: a
-// copy of this test program is started from such a folder, plays a game to its end the way
-// kelvo's main sets it up, and its hi-score file must appear in that folder and nowhere else.
+// Kelvo started from where a player has it: a copy of this test program is started from a
+// program folder whose name is Shift-JIS bytes, which no UTF-8 decoding carries, and from the
+// bin folder of an installation the player may not write; it plays a game to its end the way
+// kelvo's main sets it up. Its hi-score file must appear in the program folder, or for the
+// installation in the player's data folder, and nowhere else; the installed game reads its
+// tune and help from the installation's data folder.
 #include "platform/files/program_folder.h"
 #include "kelvo/form1.h"
 #include "platform/core/random.h"
+#include "platform/files/game_folders.h"
 #include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,9 +36,16 @@ constexpr const char* kChildFlag = "--in-the-folder";
 // "ゲーム" in Shift-JIS: bytes that are not valid UTF-8.
 const QByteArray kFolderName("\x83\x51\x81\x5B\x83\x80");
 
+// Sounds nothing; keeps the file of the last open command.
 class SilentMci : public platform::Mci {
 public:
-    std::uint32_t SendString(std::string_view, std::string*, std::size_t) override { return 0; }
+    std::uint32_t SendString(std::string_view command, std::string*, std::size_t) override {
+        if (command.substr(0, 5) == "open ") {
+            opened = std::string(command);
+        }
+        return 0;
+    }
+    std::string opened;
 };
 
 bool Exists(const QByteArray& path) {
@@ -59,8 +72,9 @@ bool CopyFile(const QByteArray& from, const QByteArray& to) {
     return copied;
 }
 
-// The copy started from the Shift-JIS folder: kelvo's start-up, then a game run out by its
-// countdown, whose game-over dialog loads (and so creates) the hi-score file.
+// The copy started from the test's folder: kelvo's start-up, then a game run out by its
+// countdown, whose game-over dialog loads (and so creates) the hi-score file. Given the data
+// folder it should read from (argument 3), it checks that the tune and help come from there.
 int RunInTheFolder(int argc, char** argv) {
     platform::forms::Application app(argc, argv);
     QApplication::setApplicationName("kelvo");
@@ -73,19 +87,40 @@ int RunInTheFolder(int argc, char** argv) {
     });
     platform::forms::SetEndProgramHandler([] {});
 
-    const std::optional<QString> folder = platform::ProgramFolder();
-    if (!folder) {
+    const std::optional<platform::GameFolders> folders = platform::FindGameFolders("kelvo");
+    if (!folders) {
         platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
     }
     platform::ClockMixedRandom random;
     SilentMci mci;
     kelvo::KelvoMusic music(mci);
     kelvo::Form1Setup setup;
-    setup.programFolder = folder.value_or(QString());
+    if (folders) {
+        setup.dataFolder = folders->data;
+        setup.programFolder = folders->writable;
+    }
     setup.settings = platform::SettingsStore(QString::fromLocal8Bit(argv[2]));
     setup.music = &music;
     setup.random = &random;
     kelvo::Form1* form = kelvo::Form1::Load(setup);
+    if (argc > 3) {
+        const QString data = QFileInfo(QString::fromLocal8Bit(argv[3])).canonicalFilePath();
+        const QString help = QFileInfo(form->helpFilePath()).canonicalFilePath();
+        if (help != data + QStringLiteral("/KELVO.HLP")) {
+            std::printf("help from %s\n", form->helpFilePath().toUtf8().constData());
+            ++problems;
+        }
+        // open "<path>" type sequencer alias midifile
+        const std::size_t from = mci.opened.find('"') + 1;
+        const std::size_t to = mci.opened.rfind('"');
+        const QString tune = from > 0 && to != std::string::npos && to > from
+                                 ? QString::fromStdString(mci.opened.substr(from, to - from))
+                                 : QString();
+        if (QFileInfo(tune).canonicalFilePath() != data + QStringLiteral("/KELVO1.MID")) {
+            std::printf("tune opened: %s\n", mci.opened.c_str());
+            ++problems;
+        }
+    }
     form->Start();
     for (int tick = 0; tick < 100 && form->gameOverDialog() == nullptr; ++tick) {
         form->KIZAMI_Timer();
@@ -99,11 +134,35 @@ int RunInTheFolder(int argc, char** argv) {
 
 }  // namespace
 
+// Starts program from the folder cwd with its settings in settings, HOME and XDG_DATA_HOME
+// as given, and the data folder it should read from when there is one; its exit status.
+int RunCopy(const QByteArray& program, const QByteArray& cwd, const QByteArray& settings,
+            const QByteArray& home, const QByteArray& dataHome, const QByteArray& data = {}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(cwd.constData()) == 0 && ::setenv("HOME", home.constData(), 1) == 0 &&
+            ::setenv("XDG_DATA_HOME", dataHome.constData(), 1) == 0) {
+            char* const arguments[] = {
+                const_cast<char*>(program.constData()), const_cast<char*>(kChildFlag),
+                const_cast<char*>(settings.constData()),
+                data.isEmpty() ? nullptr : const_cast<char*>(data.constData()), nullptr};
+            ::execv(program.constData(), arguments);
+        }
+        std::_Exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 class ProgramFolderTest : public QObject {
     Q_OBJECT
 
 private slots:
     void aShiftJisFolderKeepsTheHiScoreFileInside();
+    void anInstallationKeepsTheHiScoreFileInTheDataHome();
 };
 
 void ProgramFolderTest::aShiftJisFolderKeepsTheHiScoreFileInside() {
@@ -118,26 +177,14 @@ void ProgramFolderTest::aShiftJisFolderKeepsTheHiScoreFileInside() {
     QVERIFY(CopyFile(QFile::encodeName(QCoreApplication::applicationFilePath()), program));
     const bool atTheRootBefore = Exists("/kelvo.DAT");
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(elsewhere.constData()) == 0) {
-            const QByteArray settingsFolder = QFile::encodeName(settings.path());
-            char* const arguments[] = {const_cast<char*>(program.constData()),
-                                       const_cast<char*>(kChildFlag),
-                                       const_cast<char*>(settingsFolder.constData()), nullptr};
-            ::execv(program.constData(), arguments);
-        }
-        std::_Exit(127);
-    }
-    QVERIFY(child > 0);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(RunCopy(program, elsewhere, QFile::encodeName(settings.path()), top + "/home",
+                     top + "/data"),
+             0);
 
     QVERIFY(Exists(folder + "/kelvo.DAT"));
     QVERIFY(!Exists(top + "/kelvo.DAT"));
     QVERIFY(!Exists(elsewhere + "/kelvo.DAT"));
+    QVERIFY(!Exists(top + "/data/VARN"));
     if (!atTheRootBefore) {
         QVERIFY(!Exists("/kelvo.DAT"));
     }
@@ -146,8 +193,37 @@ void ProgramFolderTest::aShiftJisFolderKeepsTheHiScoreFileInside() {
     ::rmdir(folder.constData());
 }
 
+// bin/ is read-only; for root, who may write anywhere, the installation belongs to the system
+// because root made it.
+void ProgramFolderTest::anInstallationKeepsTheHiScoreFileInTheDataHome() {
+    QTemporaryDir root;
+    QTemporaryDir settings;
+    QVERIFY(root.isValid() && settings.isValid());
+    const QByteArray top = QFile::encodeName(root.path());
+    const QByteArray bin = top + "/bin";
+    const QByteArray data = top + "/share/varn/kelvo";
+    QVERIFY(QDir().mkpath(QFile::decodeName(bin)) && QDir().mkpath(QFile::decodeName(data)));
+    const QByteArray program = bin + "/kelvo";
+    QVERIFY(CopyFile(QFile::encodeName(QCoreApplication::applicationFilePath()), program));
+    for (const char* name : {"/KELVO1.MID", "/KELVO.HLP"}) {
+        QFile file(QFile::decodeName(data + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(::chmod(bin.constData(), 0555) == 0);
+
+    const int status = RunCopy(program, top, QFile::encodeName(settings.path()), top + "/home",
+                               top + "/data", data);
+    ::chmod(bin.constData(), 0755);
+    QCOMPARE(status, 0);
+
+    QVERIFY(Exists(top + "/data/VARN/kelvo.DAT"));
+    QVERIFY(!Exists(bin + "/kelvo.DAT"));
+    QVERIFY(!Exists(data + "/kelvo.DAT"));
+    QVERIFY(!Exists(top + "/kelvo.DAT"));
+}
+
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], kChildFlag) == 0) {
         return RunInTheFolder(argc, argv);
     }
     platform::forms::Application app(argc, argv);

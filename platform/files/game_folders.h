@@ -1,0 +1,51 @@
+// The two places a game's files live: the folder it reads its own files from and the folder it
+// writes its hi-score files to, in the build tree and once installed.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Where one game keeps its files.
+struct GameFolders {
+    // The files the game only reads (Kelvo's tunes and help): the program folder in the build
+    // tree, <prefix>/share/varn/<game> once installed.
+    QString data;
+    // The files the game writes (the hi-score file and its lock): the program folder while the
+    // player may write there, otherwise the player's data folder, VARN under $XDG_DATA_HOME
+    // (~/.local/share when that is unset).
+    QString writable;
+};
+
+// What the choice between the folders rests on, as found on the system.
+struct FolderFacts {
+    QString programFolder;
+    // The installed data folder of the game, when the program stands in an installation (its
+    // prefix holds share/varn); empty in the build tree.
+    QString installedData;
+    bool programFolderWritable = false;
+    // An installation that belongs to the system (owned by root): its bin folder never takes
+    // the players' files, not even when the player is root or in a group that may write there.
+    bool systemInstallation = false;
+    // The player's own folder for the game's files: <data home>/VARN.
+    QString userData;
+};
+
+// The two folders the facts call for.
+GameFolders ChooseGameFolders(const FolderFacts& facts);
+
+// The facts for the game called game (its installed data folder's name) whose program lies in
+// programFolder, read from the file system and the environment now.
+FolderFacts ReadFolderFacts(const QString& programFolder, const QString& game);
+
+// The folders for the game called game whose program lies in programFolder. A user data folder
+// that is chosen is created here, on the game's first run.
+GameFolders ResolveGameFolders(const QString& programFolder, const QString& game);
+
+// The same for the running program. Nothing when the program's own folder cannot be named (see
+// ProgramFolder).
+std::optional<GameFolders> FindGameFolders(const QString& game);
+
+}  // namespace platform
