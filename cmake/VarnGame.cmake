@@ -24,7 +24,8 @@ endfunction()
 #   WINDOW <sources>            the windows, over the model, scorekeep and the forms -> <name>_window
 #   WINDOW_LIBRARIES <targets>  what else the windows link (music, ...)
 #   PROGRAM <sources>           the program, built into the program folder          -> <name>
-#   FILES <files>               files the program reads beside it: copied there and installed with it
+#   FILES <files>               files the program reads: copied beside it in the build tree and
+#                               installed into its data folder, <datadir>/varn/<name>
 #   WINDOW_TEST_SUPPORT <srcs>  the game's own window fixture, linked into every window test
 #   WINDOW_TESTS <sources>      one Qt Test program each, named <name>_<file name>, run with the
 #                               files beside the program in place)
@@ -77,7 +78,7 @@ function(varn_game name)
     list(APPEND beside ${copy})
   endforeach()
   add_custom_target(${name}_files ALL DEPENDS ${beside})
-  install(FILES ${arg_FILES} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${arg_FILES} DESTINATION ${VARN_DATA_INSTALL_DIR}/${name})
 
   if(arg_PROGRAM)
     add_executable(${name} ${arg_PROGRAM})

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
     platform::forms::Application app(argc, argv);
     QApplication::setApplicationName("kelvo");
+    // Ties the windows to the launcher, whose name and icon the desktop shows for them.
+    QApplication::setDesktopFileName(QStringLiteral(VARN_DESKTOP_ID));
     // The music's replay monitor and the hidden helpers are no windows; the game-over and
     // hi-score dialogs are, and keep the program running after the main window has gone.
     QApplication::setQuitOnLastWindowClosed(true);

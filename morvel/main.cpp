@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
     platform::forms::Application app(argc, argv);
     QApplication::setApplicationName("morvel");
+    // Ties the windows to the launcher, whose name and icon the desktop shows for them.
+    QApplication::setDesktopFileName(QStringLiteral(VARN_DESKTOP_ID));
     // The game-over and hi-score dialogs keep the program running after the main window has gone.
     QApplication::setQuitOnLastWindowClosed(true);
     platform::forms::InstallFontSubstitutes();

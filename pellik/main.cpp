@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
     platform::forms::Application app(argc, argv);
     QApplication::setApplicationName("pellik");
+    // Ties the windows to the launcher, whose name and icon the desktop shows for them.
+    QApplication::setDesktopFileName(QStringLiteral(VARN_DESKTOP_ID));
     // The game-over and hi-score dialogs are windows of their own: an open hi-score dialog keeps
     // the program running after the main window has been closed.
     QApplication::setQuitOnLastWindowClosed(true);

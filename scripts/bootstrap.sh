@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the games need to build, run and be tested.
-# Usage: bootstrap.sh [test|shots]   (test adds what only the test run needs, shots what
-# scripts/screenshots.sh needs)
+# Usage: bootstrap.sh [test|shots|package]   (test adds what only the test run needs, shots what
+# scripts/screenshots.sh needs, package what scripts/package.sh needs)
 set -eu
 
 packages="cmake make g++ pkg-config
@@ -9,12 +9,18 @@ packages="cmake make g++ pkg-config
   fonts-ipafont-gothic fonts-ipafont-mincho"
 if [ "${1:-}" = test ]; then
   # qt6-base-private-dev: the window tests feed input through Qt's window-system interface.
+  # desktop-file-utils, appstream: the validators of the launchers and the desktop metadata.
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
-    clang libclang-rt-14-dev"
+    clang libclang-rt-14-dev desktop-file-utils appstream"
 fi
 if [ "${1:-}" = shots ]; then
   # scripts/screenshots.sh: a private X server, a way to find and key the window, and a grab.
   packages="$packages xvfb xdotool imagemagick"
+fi
+
+if [ "${1:-}" = package ]; then
+  # CPack's Debian generator finds the programs' libraries with file and dpkg-shlibdeps.
+  packages="$packages dpkg-dev file"
 fi
 
 missing=""

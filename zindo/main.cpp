@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
     platform::forms::Application app(argc, argv);
     QApplication::setApplicationName("zindo");
+    // Ties the windows to the launcher, whose name and icon the desktop shows for them.
+    QApplication::setDesktopFileName(QStringLiteral(VARN_DESKTOP_ID));
     // The hi-score dialog keeps the program running after the main window has been closed.
     QApplication::setQuitOnLastWindowClosed(true);
     platform::forms::InstallFontSubstitutes();

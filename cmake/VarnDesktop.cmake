@@ -1,0 +1,78 @@
+# What a game brings to the desktop once installed: its launcher, its icons at the theme's sizes
+# (drawn at build time by the code that draws its window icon), its AppStream metadata and its
+# manual page, with the validators run as tests where they are installed.
+include(GNUInstallDirs)
+
+set(VARN_ICON_SIZES 16 32 48 64 128 256)
+find_program(VARN_DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(VARN_APPSTREAMCLI appstreamcli)
+find_program(VARN_GZIP gzip)
+
+# varn_desktop(<name> ICONS <source>)
+#   <source>: the game's icon tool, whose main hands its icon drawing to
+#   platform::forms::ExportIcons. The game's folder holds desktop/<name>.desktop.in,
+#   desktop/<name>.metainfo.xml.in and desktop/<name>.6.in, with @VARN_DESKTOP_ID@,
+#   @VARN_PROJECT_URL@, @VARN_SCREENSHOT_URL@, @PROJECT_VERSION@ and @VARN_RELEASE_DATE@ filled in.
+function(varn_desktop name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ICONS" "")
+  if(arg_UNPARSED_ARGUMENTS OR NOT arg_ICONS)
+    message(FATAL_ERROR "varn_desktop(${name} ICONS <source>)")
+  endif()
+  set(VARN_DESKTOP_ID ${VARN_APP_ID_PREFIX}.${name})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/desktop)
+  # The program names itself to the desktop by its launcher, so its windows take the launcher's
+  # icon and name on every desktop.
+  target_compile_definitions(${name} PRIVATE VARN_DESKTOP_ID="${VARN_DESKTOP_ID}")
+
+  add_executable(${name}_icons ${arg_ICONS})
+  target_link_libraries(${name}_icons PRIVATE ${name}_window platform_icon_export)
+  set(icons)
+  foreach(size ${VARN_ICON_SIZES})
+    set(icon ${out}/icons/${size}x${size}/apps/${VARN_DESKTOP_ID}.png)
+    list(APPEND icons ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  # A sanitizer build runs the tool too; what Qt keeps until exit is no leak of ours.
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+      $<TARGET_FILE:${name}_icons> ${out}/icons ${VARN_DESKTOP_ID} ${VARN_ICON_SIZES}
+    DEPENDS ${name}_icons
+    COMMENT "Drawing ${name}'s icons")
+
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${name})
+  set(desktop ${out}/${VARN_DESKTOP_ID}.desktop)
+  set(metainfo ${out}/${VARN_DESKTOP_ID}.metainfo.xml)
+  configure_file(${source}.desktop.in ${desktop} @ONLY)
+  configure_file(${source}.metainfo.xml.in ${metainfo} @ONLY)
+  configure_file(${source}.6.in ${out}/${name}.6 @ONLY)
+  install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  set(man ${out}/${name}.6)
+  if(VARN_GZIP)
+    # Debian keeps its manual pages compressed; -n leaves the time out, so builds compare equal.
+    set(man ${out}/man/${name}.6.gz)
+    add_custom_command(OUTPUT ${man}
+      COMMAND ${CMAKE_COMMAND} -E copy ${out}/${name}.6 ${out}/man/${name}.6
+      COMMAND ${VARN_GZIP} -9nf ${out}/man/${name}.6
+      DEPENDS ${out}/${name}.6
+      COMMENT "Compressing ${name}'s manual page")
+  endif()
+  install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  add_custom_target(${name}_desktop ALL DEPENDS ${icons} ${man})
+
+  if(VARN_BUILD_TESTS)
+    if(VARN_DESKTOP_FILE_VALIDATE)
+      add_test(NAME ${name}_desktop_entry COMMAND ${VARN_DESKTOP_FILE_VALIDATE} ${desktop})
+      # The validator's complaints go to its output alone; any line of them is a failure.
+      set_tests_properties(${name}_desktop_entry PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+    endif()
+    if(VARN_APPSTREAMCLI)
+      add_test(NAME ${name}_metainfo
+        COMMAND ${VARN_APPSTREAMCLI} validate --no-net --strict --pedantic ${metainfo})
+      # Clean means no remark at all, pedantic ones included.
+      set_tests_properties(${name}_metainfo PROPERTIES
+        PASS_REGULAR_EXPRESSION "Validation was successful\\.[\r\n]")
+    endif()
+  endif()
+endfunction()
