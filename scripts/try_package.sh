@@ -21,15 +21,18 @@ dpkg-query -L "$name" >"${TMPDIR:-/tmp}/$name.files"
 
 echo "try_package: apt-get purge $name"
 apt purge "$name"
-status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null || true)
 left=""
+# A purged package is forgotten, or known as not installed.
+if dpkg-query -W -f='${Status}\n' "$name" 2>/dev/null | grep -qv 'not-installed'; then
+  left=" (dpkg still knows $name)"
+fi
 while read -r path; do
   # Folders the system shares (/usr, /usr/share/man) stay; nothing of the package's own may.
   if [ -e "$path" ] && ! [ -d "$path" ]; then left="$left $path"; fi
 done <"${TMPDIR:-/tmp}/$name.files"
 [ -d /usr/share/varn ] && left="$left /usr/share/varn/"
-if [ -n "$left" ] || [ -n "$(echo "$status" | tr -d ' ')" ] && [ "$status" != "un " ]; then
-  echo "try_package: FAIL: after the purge: status '$status', left:$left"
+if [ -n "$left" ]; then
+  echo "try_package: FAIL: after the purge, left:$left"
   exit 1
 fi
 echo "try_package: removed cleanly"
