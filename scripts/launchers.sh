@@ -109,6 +109,8 @@ play() {
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
   program=""
+  # What the program said on its way, Qt's warnings among it.
+  sed "s/^/launchers: $game says: /" "$work/$game.log"
   if [ "$x" = yes ]; then
     if [ -f "$data/$file" ]; then
       echo "launchers: $game: $data/$file, $(wc -c <"$data/$file") bytes"
