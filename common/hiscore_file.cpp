@@ -95,9 +95,16 @@ bool NoFolder(const std::string& programFolder, FileError* error, Step step, con
 std::optional<HiScoreTable> Load(const ScoreRules& rules, const QString& path, FileError* error) {
     QFile file(path);
     // A missing file is created empty, so a game whose result does not qualify still leaves
-    // its file behind. NewOnly never truncates a file another copy has just created.
-    if (!file.exists() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        file.close();
+    // its file behind. NewOnly never truncates a file another copy has just created, nor makes
+    // one at the far end of a link that leads nowhere. A file that cannot be made (a folder
+    // the player may not write in) is reported as such, unless another copy made it meanwhile.
+    if (!file.exists() && !QFileInfo(path).isSymLink()) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            file.close();
+        } else if (!file.exists()) {
+            Fail(error, Step::Open, path, Reason(path, file.errorString()));
+            return std::nullopt;
+        }
     }
     // A FIFO or a device in the file's place is refused without being opened, so it can never
     // hold the game up.

@@ -1,4 +1,5 @@
-// The tmpfs, the file-size cap and the special files, over the system's own calls.
+// The tmpfs, the file-size cap, the write-protected folder and the special files, over the
+// system's own calls.
 #include "testsupport/file_faults.h"
 
 #include "testsupport/scripted_random.h"
@@ -130,6 +131,48 @@ qint64 SmallTmpfs::freePages() const {
     return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize) / kPage;
 #else
     return -1;
+#endif
+}
+
+WriteProtectedFolder::WriteProtectedFolder(const QString& folder)
+    : folder_(QFile::encodeName(folder)) {
+#ifdef __linux__
+    struct stat info {};
+    if (::stat(folder_.constData(), &info) != 0) {
+        whyNot_ = QStringLiteral("the folder cannot be looked at: ") + SystemText();
+        return;
+    }
+    oldMode_ = info.st_mode & 07777;
+    // Readable and searchable by everyone, so that nobody's identity still finds the files.
+    if (::chmod(folder_.constData(), 0555) != 0) {
+        whyNot_ = QStringLiteral("the folder cannot be made read-only: ") + SystemText();
+        return;
+    }
+    modeChanged_ = true;
+    if (::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        // The real user changes too, since the permission checks that ask the system whether
+        // a file may be written go by it; the saved one stays root, to come back.
+        if (::setresuid(kNobody, kNobody, 0) != 0) {
+            whyNot_ = QStringLiteral("root cannot become nobody: ") + SystemText();
+            return;
+        }
+        identityChanged_ = true;
+    }
+    ready_ = true;
+#else
+    whyNot_ = QStringLiteral("no read-only folders for tests on this system");
+#endif
+}
+
+WriteProtectedFolder::~WriteProtectedFolder() {
+#ifdef __linux__
+    if (identityChanged_ && ::setresuid(0, 0, 0) != 0) {
+        std::fprintf(stderr, "cannot become root again: %s\n", std::strerror(errno));
+    }
+    if (modeChanged_) {
+        ::chmod(folder_.constData(), static_cast<mode_t>(oldMode_));
+    }
 #endif
 }
 

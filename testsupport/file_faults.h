@@ -1,9 +1,11 @@
 // File-system faults for tests: a small tmpfs filled to its last pages, a cap on the size of
-// every file the process writes, and the special files a player may leave in a game's folder.
+// every file the process writes, a folder the process may not write in, and the special files a
+// player may leave in a game's folder.
 #pragma once
 
 #include "testsupport/fail_test.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -53,6 +55,29 @@ public:
 private:
     struct Saved;
     std::unique_ptr<Saved> saved_;
+};
+
+// While it lives, this process may look into folder but not write in it, as a player may not
+// in a program folder installed by the system: the folder is made read-only, and a process
+// running as root, which writes anywhere, takes nobody's identity for the while. ready() is
+// false, with whyNot() saying why, where this cannot be had.
+class WriteProtectedFolder {
+public:
+    explicit WriteProtectedFolder(const QString& folder);
+    ~WriteProtectedFolder();
+    WriteProtectedFolder(const WriteProtectedFolder&) = delete;
+    WriteProtectedFolder& operator=(const WriteProtectedFolder&) = delete;
+
+    bool ready() const { return ready_; }
+    const QString& whyNot() const { return whyNot_; }
+
+private:
+    QByteArray folder_;
+    unsigned oldMode_ = 0;
+    bool modeChanged_ = false;
+    bool identityChanged_ = false;
+    bool ready_ = false;
+    QString whyNot_;
 };
 
 enum class SpecialKind { Folder, Fifo, Socket, Device };

@@ -329,6 +329,26 @@ TEST_F(HiScoreFileTest, AMissingFolderIsReported) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder)));
 }
 
+// A program folder the player may not write in, as a system-wide install leaves it: the file
+// that cannot be made there is reported as such, not as a file that went missing.
+TEST_F(HiScoreFileTest, AFolderThePlayerMayNotWriteInIsReportedAsSuch) {
+    const HiScoreFile file(RulesFor(Game::Pellik), Folder());
+    const std::string path = PathOf(Game::Pellik).toStdString();
+    const testsupport::WriteProtectedFolder locked(dir_.path());
+    if (!locked.ready()) {
+        GTEST_SKIP() << locked.whyNot().toStdString();
+    }
+    const std::string reason = "\nフォルダーに書き込む権限がありません。";
+    FileError error;
+    EXPECT_FALSE(file.LoadTable(&error).has_value());
+    EXPECT_EQ(error.message, "ハイスコアファイル \"" + path + "\" を開けませんでした。" + reason);
+    error = {};
+    EXPECT_FALSE(file.SaveWorstFailedRun(1, &error).has_value());
+    EXPECT_EQ(error.message,
+              "ハイスコアファイル \"" + path + "\" に書き込めませんでした。" + reason);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(Game::Pellik)));
+}
+
 TEST_F(HiScoreFileTest, ANameThatIsNotValidShiftJisSurvivesALoadAndSave) {
     const std::string badName("\x80\xFF\x82", 3);
     const std::string stored =
