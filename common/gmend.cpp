@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace scorekeep {
@@ -252,6 +253,7 @@ GMEND* GMEND::Show(const ScoreContext& context, GameResult result, GameActions a
     auto* dialog = new GMEND(context, std::move(result), std::move(actions));
     forms::CentreOnScreen(dialog);
     forms::ShowModeless(dialog);
+    dialog->ShowHeldReports();
     return dialog;
 }
 
@@ -431,9 +433,23 @@ void GMEND::Command1_KeyPress(int& keyAscii) {
     }
 }
 
-// The message names the file and why it could not be used; the game goes on.
+// The message names the file and why it could not be used; the game goes on. A problem met
+// while the dialog opens waits until the dialog is on screen, so that its box stands over the
+// dialog it concerns and not over a window not yet placed.
 void GMEND::ReportFileError(const FileError& error) {
-    forms::MessageBoxOk(this, QString::fromStdString(error.message));
+    const QString message = QString::fromStdString(error.message);
+    if (!isVisible()) {
+        heldReports_.append(message);
+        return;
+    }
+    forms::MessageBoxOk(this, message);
+}
+
+void GMEND::ShowHeldReports() {
+    const QStringList held = std::exchange(heldReports_, {});
+    for (const QString& message : held) {
+        forms::MessageBoxOk(this, message);
+    }
 }
 
 }  // namespace scorekeep

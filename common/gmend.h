@@ -6,6 +6,7 @@
 #include "common/score_context.h"
 #include "platform/forms/forms.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -46,6 +47,7 @@ private:
 
     void RunAndUnload(std::function<void()> action);
     void ReportFileError(const FileError& error);
+    void ShowHeldReports();
 
     const GmendVariant& variant_;
     ScoreContext context_;
@@ -55,6 +57,7 @@ private:
     std::int32_t rankedValue_ = 0;  // the result as the rules rank it
     FailedGameRun ownFailedRun_;    // Pellik, when the program keeps no run of its own
     bool saveFailed_ = false;       // the last Enter could not save; Esc may give up the entry
+    QStringList heldReports_;       // file problems met while opening, told once it is on screen
     platform::forms::Controls controls_;
 };
 

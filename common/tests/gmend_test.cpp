@@ -689,8 +689,11 @@ void GmendTest::unusableFile() {
     QVERIFY(QDir(programFolder()).mkdir(file));
     QPointer<GMEND> dialog = Open(game, Result(value, 1));
     QCOMPARE(messages().size(), reportsAtOpening);
-    for (const QString& message : messages()) {
-        QVERIFY2(message.contains(file), qPrintable(message));
+    for (const testsupport::ShownMessage& box : messageBoxes()) {
+        QVERIFY2(box.text.contains(file), qPrintable(box.text));
+        // Over the dialog on screen, where the player sees what it concerns.
+        QCOMPARE(box.over, dialog);
+        QVERIFY(box.overShown);
     }
     if (asks) {
         VerifyNameMode(dialog);
