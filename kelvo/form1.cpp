@@ -421,8 +421,10 @@ void Form1::mmus_Click() {
     }
 }
 
+// The help belongs to the program, not to this window: NEW GAME replaces the window, and the
+// page the player is reading stays open. It never keeps the program running on its own.
 void Form1::HEL_Click() {
-    platform::ShowHelp(this, helpFilePath_);
+    platform::ShowHelp(nullptr, helpFilePath_);
 }
 
 void Form1::VER_Click() {

@@ -3,9 +3,11 @@
 #include "common/hi_s.h"
 #include "common/hiscore.h"
 #include "kelvo/tests/form1_fixture.h"
+#include "platform/help/help.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,6 +26,7 @@ private slots:
 
     void lastPressLeadsToNameEntryHiScoresAndNewGame();
     void endButtonClosesTheWindowAndTheDialog();
+    void helpStaysOpenThroughNewGame();
     void hiScoreMenuOpensTheDialogBesideTheGame();
     void endMenuClosesTheHiScoresAndEndsTheProgram();
     void overflowShowsTheRunTimeErrorAndEnds();
@@ -110,6 +113,30 @@ void Form1GameOverTest::endButtonClosesTheWindowAndTheDialog() {
     QVERIFY(TopLevel("Form1") == nullptr);
     QCOMPARE(StoredSetting("MUSIC"), "True");
     QCOMPARE(endProgramCalls(), 0);
+}
+
+// The player reading the help while he plays keeps it through NEW GAME, which replaces the
+// window that opened it; F1 in the fresh window brings the same page to the front.
+void Form1GameOverTest::helpStaysOpenThroughNewGame() {
+    PutProgramFile("KELVO.HLP", "<html><body><h1>Kelvo</h1></body></html>");
+    Load();
+    QTest::keyClick(form_, Qt::Key_F1);
+    const QPointer<QWidget> help = TopLevel(QString::fromLatin1(platform::kHelpViewerName));
+    QVERIFY(help != nullptr);
+    StartWithCounting();
+    form_->game().pressesLeft = 1;
+    QTest::mouseClick(Cell(5), Qt::LeftButton);
+    QWidget* dialog = TopLevel("GMEND");
+    QVERIFY(dialog != nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form_.isNull());
+    form_ = qobject_cast<Form1*>(TopLevel("Form1"));
+    QVERIFY(form_ != nullptr);
+    QVERIFY(!help.isNull() && help->isVisible());
+    QTest::keyClick(form_, Qt::Key_F1);
+    QCOMPARE(TopLevel(QString::fromLatin1(platform::kHelpViewerName)), help.data());
+    QVERIFY(!help->testAttribute(Qt::WA_QuitOnClose));
 }
 
 void Form1GameOverTest::hiScoreMenuOpensTheDialogBesideTheGame() {
