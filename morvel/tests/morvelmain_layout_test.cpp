@@ -93,7 +93,7 @@ void MorvelLayoutTest::controlsStandAtTheirPlaces() {
     QCOMPARE(widget->geometry(),
              forms::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        QVERIFY(label->font().families().contains(QString::fromUtf8(forms::kPGothic)));
+        QCOMPARE(label->font().families(), QStringList{forms::FontFamily(forms::kPGothic)});
         if (name.startsWith("Label1(")) {
             // One size for every tile: the designed one, or as much smaller as the font's
             // digits need to stand whole in a tile (see the layout test).

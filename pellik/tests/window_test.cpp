@@ -231,7 +231,7 @@ void PellikWindowTest::controlsStandAtTheirPlaces() {
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(),
              forms::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    QVERIFY(widget->font().families().contains(QString::fromUtf8(forms::kPGothic)));
+    QCOMPARE(widget->font().families(), QStringList{forms::FontFamily(forms::kPGothic)});
     QCOMPARE(QFontInfo(widget->font()).family(), QString("IPAPGothic"));
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold);

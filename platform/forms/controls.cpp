@@ -169,14 +169,20 @@ void InstallFontSubstitutes() {
     }
 }
 
+QString FontFamily(const char* name) {
+    // A family list of more than one makes Qt look up the system's fallback fonts for every face
+    // at once, whether a character is ever missing or not; with one family it looks them up the
+    // first time one is. And a first family that matches nothing makes it rank every installed
+    // font before it turns to the substitute. Either way the same face is drawn.
+    const QString family = QString::fromUtf8(name);
+    const QStringList substitutes = QFont::substitutes(family);
+    return substitutes.isEmpty() ? family : substitutes.first();
+}
+
 QFont MakeFont(const FontSpec& wanted) {
     QFont font = QApplication::font();
     if (wanted.family != nullptr) {
-        // A family this system lacks is asked for by its substitute first. The same face is
-        // drawn either way, but a first family that matches nothing makes Qt rank every
-        // installed font as a fallback before it tries the substitutes: a tenth of the start-up.
-        const QString family = QString::fromUtf8(wanted.family);
-        font.setFamilies(QFont::substitutes(family) << family);
+        font.setFamilies({FontFamily(wanted.family)});
     }
     if (wanted.points > 0) {
         font.setPointSizeF(wanted.points);

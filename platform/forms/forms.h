@@ -41,6 +41,10 @@ inline constexpr const char* kPMincho = "ＭＳ Ｐ明朝";
 // Maps the two names to the IPA P-fonts where the originals are missing. Called once at start,
 // before any window is built; calling it again changes nothing.
 void InstallFontSubstitutes();
+// The family a window's font asks for by one of those names: the name itself where the system
+// has it, else its substitute alone. A character the face lacks is still drawn, from the fonts
+// the system ranks after it.
+QString FontFamily(const char* name);
 
 struct FontSpec {
     const char* family = nullptr;  // none: the platform's default dialog font

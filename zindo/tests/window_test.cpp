@@ -170,8 +170,8 @@ void ZindoWindowTest::labelsShowTheirColoursAndFonts() {
         QCOMPARE(label->palette().color(QPalette::Window), back);
     }
     QCOMPARE(label->palette().color(QPalette::WindowText), text);
-    // Asked for by its name (through its substitute where the system lacks it), drawn in P-Gothic.
-    QVERIFY(label->font().families().contains(Utf8(forms::kPGothic)));
+    // Asked for by its name (by its substitute alone where the system lacks it), drawn in P-Gothic.
+    QCOMPARE(label->font().families(), QStringList{forms::FontFamily(forms::kPGothic)});
     QCOMPARE(QFontInfo(label->font()).family(), "IPAPGothic");
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(label->font().bold(), bold);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
@@ -113,12 +115,35 @@ private slots:
         const QFont font = forms::MakeFont(
             {.family = name.constData(), .points = 20.25, .bold = true, .italic = true});
         QCOMPARE(QFontInfo(font).family(), expected);
+        // Asked for by the substitute alone, so that Qt looks up no fallback fonts in advance.
+        QCOMPARE(font.families().size(), 1);
+        QCOMPARE(font.families().first().compare(expected, Qt::CaseInsensitive), 0);
+        QCOMPARE(forms::FontFamily(name.constData()), font.families().first());
         QCOMPARE(font.pointSizeF(), 20.25);
         QVERIFY(font.bold() && font.italic());
         const QRawFont raw = QRawFont::fromFont(font);
         for (const char32_t c : {U'ゲ', U'手', U'屈', U'Ａ'}) {
             QVERIFY(raw.supportsCharacter(c));
         }
+        // A character the face lacks is drawn all the same, from a font that has it.
+        QVERIFY(!raw.supportsCharacter(U'♔'));
+        QTextLayout layout(QString::fromUtf8("得♔"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 2);
+        const auto drawnIn = [&expected](const QGlyphRun& run) {
+            return run.rawFont().familyName().compare(expected, Qt::CaseInsensitive) == 0;
+        };
+        QCOMPARE(drawnIn(runs[0]) + drawnIn(runs[1]), 1);
+        const QGlyphRun& other = drawnIn(runs[0]) ? runs[1] : runs[0];
+        QVERIFY(other.rawFont().supportsCharacter(U'♔'));
+        QVERIFY(other.glyphIndexes().value(0) != 0);
+    }
+    void aFamilyTheSystemHasIsAskedForByItsName() {
+        QCOMPARE(forms::FontFamily("DejaVu Sans"), QString("DejaVu Sans"));
+        QCOMPARE(forms::MakeFont({.family = "DejaVu Sans"}).families(), QStringList{"DejaVu Sans"});
     }
 
     void buildsControlsByName() {
