@@ -62,12 +62,4 @@ QPixmap KelvoIconPixmap() {
     return KelvoIconPixmap(32);
 }
 
-QIcon KelvoIcon() {
-    QIcon icon;
-    for (const int size : kIconSizes) {
-        icon.addPixmap(KelvoIconPixmap(size));
-    }
-    return icon;
-}
-
 }  // namespace kelvo

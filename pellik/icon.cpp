@@ -71,12 +71,4 @@ QPixmap PellikIconPixmap(int size) {
     return pixmap;
 }
 
-QIcon PellikIcon() {
-    QIcon icon;
-    for (const int size : kIconSizes) {
-        icon.addPixmap(PellikIconPixmap(size));
-    }
-    return icon;
-}
-
 }  // namespace pellik

@@ -10,6 +10,7 @@ class KelvoIconTest : public QObject {
 
 private slots:
     void iconOffersEverySize();
+    void iconShownIsTheOneTheCodeDraws();
     void eachSizeShowsTilesAndTheLitLine_data();
     void eachSizeShowsTilesAndTheLitLine();
 };
@@ -22,6 +23,20 @@ void KelvoIconTest::iconOffersEverySize() {
         QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
     }
     QCOMPARE(kelvo::KelvoIconPixmap().size(), QSize(32, 32));
+}
+
+// The windows show the icon as it was drawn while the program was built; drawn now, on the same
+// machine, it comes out the same to the pixel.
+void KelvoIconTest::iconShownIsTheOneTheCodeDraws() {
+    const QIcon icon = kelvo::KelvoIcon();
+    for (std::size_t i = 0; i < kelvo::kIconSizes.size(); ++i) {
+        const int size = kelvo::kIconSizes[i];
+        const QImage baked = platform::forms::BakedImage(kelvo::kIconPictures[i]);
+        QCOMPARE(baked.size(), QSize(size, size));
+        const QImage drawn = kelvo::KelvoIconPixmap(size).toImage();
+        QCOMPARE(baked, drawn.convertToFormat(baked.format()));
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(baked.format()), baked);
+    }
 }
 
 void KelvoIconTest::eachSizeShowsTilesAndTheLitLine_data() {

@@ -10,6 +10,7 @@ class PellikIconTest : public QObject {
 
 private slots:
     void iconOffersEverySize();
+    void iconShownIsTheOneTheCodeDraws();
     void eachSizeShowsTheButtonsThePrizeAndTheBand_data();
     void eachSizeShowsTheButtonsThePrizeAndTheBand();
 };
@@ -20,6 +21,20 @@ void PellikIconTest::iconOffersEverySize() {
     for (const int size : pellik::kIconSizes) {
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+    }
+}
+
+// The windows show the icon as it was drawn while the program was built; drawn now, on the same
+// machine, it comes out the same to the pixel.
+void PellikIconTest::iconShownIsTheOneTheCodeDraws() {
+    const QIcon icon = pellik::PellikIcon();
+    for (std::size_t i = 0; i < pellik::kIconSizes.size(); ++i) {
+        const int size = pellik::kIconSizes[i];
+        const QImage baked = platform::forms::BakedImage(pellik::kIconPictures[i]);
+        QCOMPARE(baked.size(), QSize(size, size));
+        const QImage drawn = pellik::PellikIconPixmap(size).toImage();
+        QCOMPARE(baked, drawn.convertToFormat(baked.format()));
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(baked.format()), baked);
     }
 }
 

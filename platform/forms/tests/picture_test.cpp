@@ -1,5 +1,6 @@
 // Pictures and label clicks on the offscreen platform: built from a table, drawn on a transparent
-// ground over the lines and labels, and clicked with the left button.
+// ground over the lines and labels, and clicked with the left button; and pictures kept as pixels.
+#include "platform/forms/baked_pictures.h"
 #include "platform/forms/forms.h"
 
 #include <QSignalSpy>
@@ -140,6 +141,30 @@ private slots:
                 break;
         }
         QCOMPARE(spy.count(), clicks);
+    }
+
+    // Kept pixels come back as they were, row by row, opaque or see-through as their format says,
+    // and an icon of them offers each at its own size.
+    void bakedPicturesComeBackPixelForPixel() {
+        static constexpr std::uint32_t kOpaque[] = {0xFF000080u, 0xFFFFFF80u, 0xFFFF0000u,
+                                                    0xFF000000u, 0xFFFFFFFFu, 0xFF808080u};
+        static constexpr std::uint32_t kClear[] = {0x00000000u, 0xFF000080u, 0x80FF0000u,
+                                                   0xFFFFFFFFu};
+        const forms::BakedPicture pictures[] = {{3, 2, QImage::Format_RGB32, kOpaque},
+                                                {2, 2, QImage::Format_ARGB32, kClear}};
+        const QImage opaque = forms::BakedImage(pictures[0]);
+        QCOMPARE(opaque.size(), QSize(3, 2));
+        QVERIFY(!opaque.hasAlphaChannel());
+        QCOMPARE(opaque.pixel(2, 0), QRgb(0xFFFF0000u));
+        QCOMPARE(opaque.pixel(0, 1), QRgb(0xFF000000u));
+        const QImage clear = forms::BakedImage(pictures[1]);
+        QVERIFY(clear.hasAlphaChannel());
+        QCOMPARE(clear.pixel(0, 0), QRgb(0x00000000u));
+        QCOMPARE(clear.pixel(0, 1), QRgb(0x80FF0000u));
+
+        const QIcon icon = forms::BakedIcon(pictures);
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(3, 2), QSize(2, 2)}));
+        QCOMPARE(icon.pixmap(QSize(3, 2)).toImage().convertToFormat(QImage::Format_RGB32), opaque);
     }
 
     // A label's Click: the left button pressed and released on it, each press of a double-click
