@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QListWidget>
 #include <QPointer>
 
 #include <algorithm>
@@ -187,10 +186,9 @@ Form1::Form1(Form1Setup setup) : setup_(std::move(setup)), game_(*this, *setup_.
     connect(scoreHeader_, &forms::Label::doubleClicked, this, [this] { Label3_DblClick(); });
     connect(countdownLabel_, &forms::Label::doubleClicked, this, [this] { Label6_DblClick(); });
 
-    tuneList_ = new QListWidget(client);
+    tuneList_ = new forms::FileList(client);
     tuneList_->setObjectName("File1");
     tuneList_->setGeometry(forms::TwipsRect(3600, 600, 255, 270));
-    tuneList_->hide();
     controls_.add("File1", tuneList_);
 
     countdownTimer_ = new QTimer(this);
@@ -222,16 +220,17 @@ void Form1::Form_Load() {
         QString::fromStdString(scorekeep::JoinPath(setup_.dataFolder.toStdString(), "KELVO.HLP"));
     // The window's size is its description's: the designed client area below the menu bar.
     setup_.random->SeedFromClock();
-    const std::vector<std::string> tunes = ListMidiFiles(setup_.dataFolder.toStdString());
-    for (const std::string& name : tunes) {
-        tuneList_->addItem(QString::fromStdString(name));
+    QStringList tunes;
+    for (const std::string& name : ListMidiFiles(setup_.dataFolder.toStdString())) {
+        tunes << QString::fromStdString(name);
     }
+    tuneList_->setNames(tunes);
     if (tuneList_->count() > 0) {
         const double r = setup_.random->Next();
         const int count = tuneList_->count();
         const int chosen = std::min(static_cast<int>(std::floor(count * r)), count - 1);
         setup_.music->OpenMidi(scorekeep::JoinPath(setup_.dataFolder.toStdString(),
-                                                   tuneList_->item(chosen)->text().toStdString()));
+                                                   tuneList_->item(chosen).toStdString()));
     } else {
         musicItem_->setEnabled(false);
     }

@@ -20,7 +20,6 @@
 #include <functional>
 
 class QAction;
-class QListWidget;
 
 namespace kelvo {
 
@@ -107,7 +106,7 @@ private:
     platform::forms::Label* scoreHeader_ = nullptr;     // Label3
     platform::forms::Label* scoreLabel_ = nullptr;      // Label4
     platform::forms::Label* countdownLabel_ = nullptr;  // Label6
-    QListWidget* tuneList_ = nullptr;                   // File1
+    platform::forms::FileList* tuneList_ = nullptr;     // File1
     QTimer* countdownTimer_ = nullptr;                  // KIZAMI
     QAction* easyItem_ = nullptr;                       // easy
     QAction* waitItem_ = nullptr;                       // mwai

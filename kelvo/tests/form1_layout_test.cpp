@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -61,7 +60,7 @@ void Form1LayoutTest::loadShowsTheDesignStateAndOpensATune() {
     QCOMPARE(form_->helpFilePath(), programFile("KELVO.HLP"));
     QCOMPARE(random_->seeds(), 1);
 
-    auto* list = form_->findChild<QListWidget*>("File1");
+    auto* list = form_->findChild<platform::forms::FileList*>("File1");
     QVERIFY(list != nullptr && !list->isVisible());
     QCOMPARE(list->count(), 3);
     const std::string chosen = programFile("b.mid").toStdString();

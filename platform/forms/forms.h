@@ -1,5 +1,6 @@
 // The forms toolkit the games' windows are built with: twips, colours, fonts, control tables,
-// labels, buttons, text boxes, lines, and the top-level window behaviour of the original desktop.
+// labels, buttons, text boxes, lines, a hidden file list, and the top-level window behaviour of
+// the original desktop.
 #pragma once
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +21,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace platform::forms {
 
@@ -282,6 +285,23 @@ protected:
 private:
     QPixmap picture_;
     bool pressed_ = false;
+};
+
+// A file list that is never shown, as a form keeps one to pick a file from: the names it is
+// given, in their order. It is a widget only so that the form finds it by its control name; it
+// stays hidden when its form is shown, and draws nothing.
+class FileList : public QWidget {
+    Q_OBJECT
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    void setNames(QStringList names) { names_ = std::move(names); }
+    int count() const { return static_cast<int>(names_.size()); }
+    // The name at index; an empty one for an index outside the list.
+    QString item(int index) const { return names_.value(index); }
+
+private:
+    QStringList names_;
 };
 
 // A timer set by its interval alone, as the windows' timers are: 0 stops it, a new interval

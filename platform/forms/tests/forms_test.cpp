@@ -146,6 +146,25 @@ private slots:
         QCOMPARE(forms::MakeFont({.family = "DejaVu Sans"}).families(), QStringList{"DejaVu Sans"});
     }
 
+    // Never shown, not even with its form; its names in the order given.
+    void fileListStaysHiddenAndKeepsItsNames() {
+        QWidget form;
+        auto* list = new forms::FileList(&form);
+        list->setObjectName("File1");
+        list->setNames({"KELVO2.MID", "KELVO1.MID"});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!list->isVisible());
+        QCOMPARE(form.findChild<forms::FileList*>("File1"), list);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0), QString("KELVO2.MID"));
+        QCOMPARE(list->item(1), QString("KELVO1.MID"));
+        QCOMPARE(list->item(2), QString());
+        QCOMPARE(list->item(-1), QString());
+        list->setNames({});
+        QCOMPARE(list->count(), 0);
+    }
+
     void buildsControlsByName() {
         static constexpr forms::Control rows[] = {
             {.name = "Label1",

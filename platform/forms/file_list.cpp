@@ -1,0 +1,11 @@
+// The hidden file list: names kept in order under a control name, never shown.
+#include "platform/forms/forms.h"
+
+namespace platform::forms {
+
+FileList::FileList(QWidget* parent) : QWidget(parent) {
+    // Hidden by the program, not only not yet shown: showing the form leaves it hidden.
+    hide();
+}
+
+}  // namespace platform::forms
