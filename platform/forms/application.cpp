@@ -6,6 +6,10 @@
 
 #include <new>
 
+#if VARN_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace platform::forms {
 
 QString RunTimeErrorText(const std::exception_ptr& error) {
@@ -49,7 +53,31 @@ bool RunGuarded(const std::function<void()>& body) {
     }
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+// Fontconfig reads its configuration files and font caches once, the first time it is used:
+// the largest single step of a start, which Qt takes only when the first font is asked for,
+// after the display is connected. Started first, it overlaps that connection.
+std::jthread ReadFontConfiguration() {
+#if VARN_HAVE_FONTCONFIG
+    return std::jthread([] { FcInit(); });
+#else
+    return {};
+#endif
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv)
+    : Application(ReadFontConfiguration(), argc, argv) {}
+
+Application::Application(std::jthread fontConfiguration, int& argc, char** argv)
+    : QApplication(argc, argv) {
+    // Nothing else in the program uses the configuration before this returns.
+    if (fontConfiguration.joinable()) {
+        fontConfiguration.join();
+    }
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

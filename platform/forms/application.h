@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <thread>
 
 namespace platform::forms {
 
@@ -22,12 +23,17 @@ void ReportRunTimeError(const std::exception_ptr& error);
 bool RunGuarded(const std::function<void()>& body);
 
 // Delivers every event, so every click, key, timer tick and slot, under the same report.
+// While it connects to the display, the system's font configuration is read on a thread of its
+// own, ready for the first font the program asks for.
 class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    Application(std::jthread fontConfiguration, int& argc, char** argv);
 };
 
 }  // namespace platform::forms
