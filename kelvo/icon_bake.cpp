@@ -3,6 +3,7 @@
 #include "platform/forms/bake/picture_baker.h"
 
 int main(int argc, char** argv) {
-    return platform::forms::BakePicturesMain(argc, argv, {"kelvo/icon.h", "kelvo", "kIconPictures"},
-                                             kelvo::kIconSizes, &kelvo::KelvoIconPixmap);
+    return platform::forms::BakePicturesMain(
+        argc, argv, {"kelvo/icon.h", "kelvo"},
+        {{"kIconPictures", kelvo::kIconSizes, &kelvo::KelvoIconPixmap}});
 }

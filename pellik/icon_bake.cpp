@@ -3,7 +3,7 @@
 #include "platform/forms/bake/picture_baker.h"
 
 int main(int argc, char** argv) {
-    return platform::forms::BakePicturesMain(argc, argv,
-                                             {"pellik/icon.h", "pellik", "kIconPictures"},
-                                             pellik::kIconSizes, &pellik::PellikIconPixmap);
+    return platform::forms::BakePicturesMain(
+        argc, argv, {"pellik/icon.h", "pellik"},
+        {{"kIconPictures", pellik::kIconSizes, &pellik::PellikIconPixmap}});
 }

@@ -82,24 +82,16 @@ void DrawIcon(QPainter& painter) {
 
 }  // namespace
 
-QPixmap TargetPicture() {
+QPixmap DrawTargetPicture() {
     return Draw(kPictureSize, DrawTarget);
 }
 
-QPixmap ShooterPicture() {
+QPixmap DrawShooterPicture() {
     return Draw(kPictureSize, DrawShooter);
 }
 
 QPixmap ZindoIconPixmap(int size) {
     return Draw(size, DrawIcon);
-}
-
-QIcon ZindoIcon() {
-    QIcon icon;
-    for (const int size : kIconSizes) {
-        icon.addPixmap(ZindoIconPixmap(size));
-    }
-    return icon;
 }
 
 }  // namespace zindo

@@ -1,6 +1,9 @@
 // Zindo's pictures, drawn in code in the sixteen classic colours: the target, the shooter and the
-// window icon.
+// window icon; and the pictures the window shows, as that code drew them while the program was
+// built.
 #pragma once
+
+#include "platform/forms/baked_pictures.h"
 
 #include <QColor>
 #include <QIcon>
@@ -19,15 +22,31 @@ inline constexpr std::array<QRgb, 16> kPictureColours = {
 inline constexpr int kPictureSize = 32;
 
 // A grey raised panel with a horizontal slot, 32 × 32 on a transparent ground.
-QPixmap TargetPicture();
+QPixmap DrawTargetPicture();
 // A black slanted launcher with a round opening over a chequered base, 32 × 32 on a transparent
 // ground.
-QPixmap ShooterPicture();
+QPixmap DrawShooterPicture();
 
 // The sizes the window icon is drawn at.
 inline constexpr std::array<int, 3> kIconSizes = {16, 32, 48};
-// A black disc seen at a slant, at every size above.
-QIcon ZindoIcon();
+// A black disc seen at a slant, at one of the sizes above.
 QPixmap ZindoIconPixmap(int size);
+
+// Every picture as it was drawn while the program was built (zindo_pictures_bake), so that the
+// window shows them without drawing them at every start.
+extern const std::array<platform::forms::BakedPicture, 1> kTargetPictures;
+extern const std::array<platform::forms::BakedPicture, 1> kShooterPictures;
+extern const std::array<platform::forms::BakedPicture, kIconSizes.size()> kIconPictures;
+
+// The pictures the window shows.
+inline QPixmap TargetPicture() {
+    return QPixmap::fromImage(platform::forms::BakedImage(kTargetPictures[0]));
+}
+inline QPixmap ShooterPicture() {
+    return QPixmap::fromImage(platform::forms::BakedImage(kShooterPictures[0]));
+}
+inline QIcon ZindoIcon() {
+    return platform::forms::BakedIcon(kIconPictures);
+}
 
 }  // namespace zindo

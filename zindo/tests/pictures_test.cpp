@@ -121,6 +121,15 @@ private slots:
         QVERIFY(Transparent(icon, size / 2, int(29.0 * size / 32)));
     }
 
+    // The window shows the pictures as they were drawn while the program was built; drawn now
+    // they come out the same to the pixel.
+    void theShownPicturesAreTheOnesTheCodeDraws() {
+        QCOMPARE(zindo::TargetPicture().toImage().convertToFormat(QImage::Format_ARGB32),
+                 zindo::DrawTargetPicture().toImage().convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(zindo::ShooterPicture().toImage().convertToFormat(QImage::Format_ARGB32),
+                 zindo::DrawShooterPicture().toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
     void theWindowIconOffersEverySize() {
         const QIcon icon = zindo::ZindoIcon();
         for (const int size : zindo::kIconSizes) {
