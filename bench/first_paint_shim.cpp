@@ -1,10 +1,16 @@
 // Preloaded into a Qt Widgets program (LD_PRELOAD) to measure its start without changing it.
 // At the first paint of a window it prints the wall-clock time, the processor time, the peak
-// resident memory, the shared libraries mapped and whether FluidSynth is among them, and ends
-// the program.
-// With FIRST_PAINT_PICTURE=FILE.png it also saves the window as painted, to compare two builds.
+// resident memory, what the resident memory then is made of (the program's own pages, and
+// pages of files: libraries, fonts), the shared libraries mapped and whether FluidSynth is
+// among them, and ends the program.
+// With FIRST_PAINT_PICTURE=FILE.png it also saves the window as painted, to compare two builds;
+// with FIRST_PAINT_SMAPS=FILE it copies /proc/self/smaps there, to see what the memory holds.
 // With FIRST_PAINT_THEN_START=MS it waits MS milliseconds after that paint, prints the memory
 // then, triggers the window's Start item ("gsta") as F5 would and prints how long Start took.
+// With FIRST_PAINT_THEN_IDLE=MS it then leaves the program alone for MS milliseconds (after
+// Start where that is asked for too) and prints the processor time it took meanwhile, all its
+// threads and the interface thread alone, and all threads again from its first second on,
+// before it ends the program.
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,17 +45,30 @@ long long CpuMicroseconds() {
            usage.ru_stime.tv_usec;
 }
 
-long ResidentKb() {
+// The processor time of the calling thread alone, in microseconds.
+long long ThreadCpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
+}
+
+// One field of /proc/self/status in kB: "VmRSS:", "RssAnon:", "RssFile:".
+long StatusKb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string word;
     while (status >> word) {
-        if (word == "VmRSS:") {
+        if (word == field) {
             long kb = 0;
             status >> kb;
             return kb;
         }
     }
     return 0;
+}
+
+long ResidentKb() {
+    return StatusKb("VmRSS:");
 }
 
 // The shared libraries mapped, this one left out, and whether FluidSynth is one of them.
@@ -93,21 +112,53 @@ private:
             fluidsynth = fluidsynth || name.find("/libfluidsynth.so") != std::string::npos;
         }
         std::printf(
-            "first-paint-ns %lld\ncpu-us %lld\nmaxrss-kb %ld\nlibraries %zu\nfluidsynth %d\n",
+            "first-paint-ns %lld\ncpu-us %lld\nmaxrss-kb %ld\nanon-kb %ld\nfile-kb %ld\n"
+            "libraries %zu\nfluidsynth %d\n",
             static_cast<long long>(
                 std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-            CpuMicroseconds(), PeakKb(), libraries.size(), fluidsynth ? 1 : 0);
+            CpuMicroseconds(), PeakKb(), StatusKb("RssAnon:"), StatusKb("RssFile:"),
+            libraries.size(), fluidsynth ? 1 : 0);
         std::fflush(stdout);
         const QByteArray picture = qgetenv("FIRST_PAINT_PICTURE");
         if (!picture.isEmpty() && window_ != nullptr) {
             window_->grab().save(QString::fromLocal8Bit(picture), "PNG");
         }
+        const QByteArray smaps = qgetenv("FIRST_PAINT_SMAPS");
+        if (!smaps.isEmpty()) {
+            std::ofstream(smaps.toStdString()) << std::ifstream("/proc/self/smaps").rdbuf();
+        }
         const QByteArray then = qgetenv("FIRST_PAINT_THEN_START");
         if (then.isEmpty()) {
-            QCoreApplication::exit(0);
+            Idle();
             return;
         }
         QTimer::singleShot(then.toInt(), this, [this] { Start(); });
+    }
+
+    // Ends the program, or first lets it idle as long as FIRST_PAINT_THEN_IDLE asks. What is
+    // done once, just after the paint, falls in the first second: the processor time is also
+    // given without it.
+    void Idle() {
+        const QByteArray idle = qgetenv("FIRST_PAINT_THEN_IDLE");
+        if (idle.isEmpty()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        idleCpu_ = CpuMicroseconds();
+        idleThreadCpu_ = ThreadCpuMicroseconds();
+        idleClock_.start();
+        QTimer::singleShot(kSettleMs, Qt::PreciseTimer, this,
+                           [this] { settledCpu_ = CpuMicroseconds(); });
+        QTimer::singleShot(idle.toInt(), Qt::PreciseTimer, this, [this] {
+            const long long cpu = CpuMicroseconds();
+            std::printf(
+                "idle-ns %lld\nidle-cpu-us %lld\nidle-interface-cpu-us %lld\n"
+                "idle-settled-cpu-us %lld\n",
+                static_cast<long long>(idleClock_.nsecsElapsed()), cpu - idleCpu_,
+                ThreadCpuMicroseconds() - idleThreadCpu_, cpu - settledCpu_);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
     }
 
     void Start() {
@@ -122,11 +173,17 @@ private:
         }
         std::printf("rss-after-start-kb %ld\n", ResidentKb());
         std::fflush(stdout);
-        QCoreApplication::exit(0);
+        Idle();
     }
+
+    static constexpr int kSettleMs = 1000;
 
     bool seen_ = false;
     QPointer<QWidget> window_;
+    QElapsedTimer idleClock_;
+    long long idleCpu_ = 0;
+    long long idleThreadCpu_ = 0;
+    long long settledCpu_ = 0;
 };
 
 void Install() {

@@ -7,9 +7,8 @@
 //             window has been on screen for a moment)
 //   at-once   the background load is asked for and the play comes straight after it
 //   new-game  the piece has played, is closed and another opened, as NEW GAME does
+#include "bench/null_sink_mci.h"
 #include "kelvo/music.h"
-#include "platform/mci/fluid_sequencer.h"
-#include "platform/mci/sequencer_mci.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,14 +30,8 @@ int main(int argc, char** argv) {
     const std::string mode = argv[2];
 
     platform::FluidBackend backend({QStringLiteral(VARN_FLUID_MODULE)});
-    const std::string soundFont = platform::SystemSoundFont();
-    platform::SequencerMci mci(
-        [&](const std::string& path) {
-            return std::unique_ptr<platform::MidiSequencer>(platform::FluidSequencer::Open(
-                path, {soundFont, platform::fluid::kNullSink, &backend}));
-        },
-        [&] { backend.Prepare(soundFont, platform::fluid::kNullSink); });
-    kelvo::KelvoMusic music(mci);
+    const std::unique_ptr<platform::SequencerMci> mci = NullSinkMci(backend);
+    kelvo::KelvoMusic music(*mci);
     if (music.OpenMidi(tune) != platform::kMciOk) {
         std::fprintf(stderr, "%s: cannot be opened\n", tune.c_str());
         return 1;

@@ -5,6 +5,8 @@
 # window), the libraries mapped at that paint,
 # and the instructions until it (callgrind, where valgrind is installed); then, for kelvo, Start
 # (F5) with music on in the real program, and the first play with music on through the null sink.
+# The runs themselves are bench/startup_runs.py's, shared with bench/games_startup.sh, which
+# puts all four games in one table.
 # Usage: bench/kelvo_startup.sh [build folder] [pairs] [game]   (defaults: build, 11, kelvo;
 # pairs at least 7)
 # KELVO_BEFORE=/path/to/an/older/build/of/the/game adds that program to every round, for a
@@ -32,78 +34,44 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-python3 - "$build" "$pairs" "$scratch" "${KELVO_BEFORE:-}" "$game" <<'PY'
-import os, statistics, subprocess, sys, tempfile, time
+PYTHONPATH="$top/bench" python3 - "$build" "$pairs" "$scratch" "${KELVO_BEFORE:-}" "$game" <<'PY'
+import os, subprocess, sys, tempfile
+from startup_runs import Runner, have_valgrind, median, summary
 build, pairs, scratch, before, game = (sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4],
                                        sys.argv[5])
-shim = os.path.join(build, "bench", "libfirst_paint_shim.so")
+runner = Runner(build, scratch)
 programs = [("bare Qt window", os.path.join(build, "bench", "bare_window")),
             (game, os.path.join(build, "bin", game))]
 if before:
     programs.append((game + " before", before))
 
-def run(command, extra=None):
-    home = tempfile.mkdtemp(dir=scratch)
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config",
-               XDG_RUNTIME_DIR=home, LD_PRELOAD=shim)
-    env.update(extra or {})
-    start = time.time_ns()
-    out = subprocess.run(command, capture_output=True, text=True, check=True, env=env).stdout
-    fields = dict(line.split() for line in out.splitlines() if line.strip())
-    fields = {key: int(value) for key, value in fields.items()}
-    fields["ms"] = (fields["first-paint-ns"] - start) / 1e6
-    return fields
-
-def summary(values, unit, scale=1.0):
-    values = [v * scale for v in values]
-    return (f"{statistics.median(values):7.1f} {unit} "
-            f"({min(values):.1f}-{max(values):.1f})")
-
 for _, command in programs:
-    run([command])  # warm the file cache
+    runner.run([command])  # warm the file cache
 samples = {name: [] for name, _ in programs}
 for _ in range(pairs):
     for name, command in programs:
-        samples[name].append(run([command]))
+        samples[name].append(runner.run([command]))
 
 print(f"== exec to first painted window, {pairs} alternating rounds: median (range)")
 bare = samples["bare Qt window"]
-bare_ms = statistics.median(s["ms"] for s in bare)
-bare_kb = statistics.median(s["maxrss-kb"] for s in bare)
-bare_cpu = statistics.median(s["cpu-us"] for s in bare)
+bare_ms = median(s["ms"] for s in bare)
+bare_kb = median(s["maxrss-kb"] for s in bare)
+bare_cpu = median(s["cpu-us"] for s in bare)
 for name, _ in programs:
     runs = samples[name]
-    ms = statistics.median(s["ms"] for s in runs)
-    kb = statistics.median(s["maxrss-kb"] for s in runs)
-    cpu = statistics.median(s["cpu-us"] for s in runs)
-    print(f"{name:15s} {summary([s['ms'] for s in runs], 'ms')}  x{ms / bare_ms:4.2f}   "
+    ms = median(s["ms"] for s in runs)
+    kb = median(s["maxrss-kb"] for s in runs)
+    cpu = median(s["cpu-us"] for s in runs)
+    print(f"{name:15s} {summary([s['ms'] for s in runs], 'ms'):>24s}  x{ms / bare_ms:4.2f}   "
           f"processor {summary([s['cpu-us'] for s in runs], 'ms', 1e-3)}  x{cpu / bare_cpu:4.2f}   "
           f"peak {summary([s['maxrss-kb'] for s in runs], 'MiB', 1 / 1024)}  x{kb / bare_kb:4.2f}   "
-          f"libraries {statistics.median(s['libraries'] for s in runs):3.0f}   "
+          f"libraries {median(s['libraries'] for s in runs):3.0f}   "
           f"FluidSynth mapped in {sum(s['fluidsynth'] for s in runs)}/{len(runs)}")
 
-# Instructions are counted the same however busy the machine is: one run each under callgrind,
-# music off so that nothing loads after the paint, ended at the first paint like the others.
-if subprocess.run(["sh", "-c", "command -v valgrind"], capture_output=True).returncode == 0:
+# Instructions are counted the same however busy the machine is.
+if have_valgrind():
     print("\n== instructions until the first painted window (callgrind, music off)")
-    counts = {}
-    for name, command in programs:
-        home = tempfile.mkdtemp(dir=scratch)
-        os.makedirs(home + "/.config/VARN")
-        with open(home + "/.config/VARN/KELVO.conf", "w") as conf:
-            conf.write("[General]\nMUSIC=False\n")
-        # The toolkit may fork a helper; its dump carries only the count at the fork.
-        out = os.path.join(home, "callgrind.%p")
-        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, command],
-                       capture_output=True, check=True,
-                       env=dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config",
-                                XDG_RUNTIME_DIR=home, LD_PRELOAD=shim))
-        totals = []
-        for dump in os.listdir(home):
-            if dump.startswith("callgrind."):
-                with open(os.path.join(home, dump)) as lines:
-                    totals += [int(l.split()[1]) for l in lines if l.startswith("summary:")]
-        counts[name] = max(totals)
+    counts = {name: runner.instructions([command]) for name, command in programs}
     for name, _ in programs:
         print(f"{name:15s} {counts[name] / 1e6:7.1f} M  x{counts[name] / counts['bare Qt window']:4.2f}")
 
@@ -114,7 +82,7 @@ print(f"\n== Start (F5) with music on in the real program, {pairs} runs each: me
 print("   (the sound output here is whatever this machine has; without one the play is silent)")
 for delay, label in (("1000", "1 s after the paint"), ("0", "right at the paint")):
     for name, command in programs[1:]:
-        runs = [run([command], {"FIRST_PAINT_THEN_START": delay}) for _ in range(pairs)]
+        runs = [runner.run([command], {"FIRST_PAINT_THEN_START": delay}) for _ in range(pairs)]
         print(f"{name:15s} {label:20s} Start {summary([s['start-ns'] for s in runs], 'ms', 1e-6)}"
               f"   resident before Start "
               f"{summary([s['rss-before-start-kb'] for s in runs], 'MiB', 1 / 1024)}"
