@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     platform::ClockMixedRandom random;
 
     kelvo::Form1Setup setup;
-    setup.programFolder = QString::fromLocal8Bit(argv[1]);
+    setup.dataFolder = QString::fromLocal8Bit(argv[1]);
+    setup.programFolder = setup.dataFolder;
     setup.music = &music;
     setup.random = &random;
     kelvo::Form1* form = nullptr;
