@@ -61,9 +61,16 @@ constexpr Control Button(const char* name, int left, int top, int width, const c
             .caption = caption};
 }
 
+// OK in a dialog with a close box: Esc anywhere in it does what the close box does.
+constexpr Control OkClosedByEsc(int left, int top, int width) {
+    Control ok = Button("Command1", left, top, width, "OK");
+    ok.isCancel = true;
+    return ok;
+}
+
 // OK comes first in every table: it is the first control that takes the focus.
 constexpr Control kKelvoControls[] = {
-    Button("Command1", 2160, 1560, 1095, "OK"),
+    OkClosedByEsc(2160, 1560, 1095),
     Button("Command2", 120, 1560, 1935, "ランキングはこちら"),
     ValueLabel("Label2", 120, 120, 1335),
     ValueLabel("Label1", 1560, 120, 855),
@@ -78,9 +85,9 @@ constexpr Control kKelvoControls[] = {
 };
 
 constexpr Control kZindoControls[] = {
-    Button("Command1", 720, 1200, 1095, "OK"), ValueLabel("Label2", 120, 120, 1335),
-    ValueLabel("Label1", 1560, 120, 855),      ValueLabel("Label5", 120, 480, 1335),
-    ValueLabel("Label4", 1560, 480, 855),      ValueLabel("Label8", 120, 840, 1335),
+    OkClosedByEsc(720, 1200, 1095),       ValueLabel("Label2", 120, 120, 1335),
+    ValueLabel("Label1", 1560, 120, 855), ValueLabel("Label5", 120, 480, 1335),
+    ValueLabel("Label4", 1560, 480, 855), ValueLabel("Label8", 120, 840, 1335),
     ValueLabel("Label7", 1560, 840, 855),
 };
 
@@ -103,7 +110,7 @@ constexpr Control kMorvelControls[] = {
 
 // "屈辱！" sits on the form's own colour.
 constexpr Control kPellikControls[] = {
-    Button("Command1", 105, 1200, 495, "OK"),
+    OkClosedByEsc(105, 1200, 495),
     ValueLabel("Label2", 120, 120, 1335),
     ValueLabel("Label1", 1560, 120, 855),
     ValueLabel("Label5", 120, 480, 1335),

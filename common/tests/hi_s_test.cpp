@@ -345,6 +345,22 @@ private slots:
         }
     }
 
+    // Esc does what the close box does, wherever the focus is; Morvel, whose only way out is
+    // OK, stays open.
+    void escapeClosesWhereTheCloseBoxDoes_data() { gamesColumn(); }
+    void escapeClosesWhereTheCloseBoxDoes() {
+        QFETCH(Game, game);
+        QPointer<HI_S> dialog = HI_S::Show(context(game, "https://example.org/"));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        DeleteClosedWindows();
+        QCOMPARE(dialog.isNull(), game != Game::Morvel);
+        QCOMPARE(opened_, QList<QUrl>{});
+    }
+
     void rankingButtonOpensTheConfiguredPage_data() {
         QTest::addColumn<Game>("game");
         QTest::newRow("Kelvo") << Game::Kelvo;
