@@ -3,6 +3,7 @@
 #include "platform/forms/forms.h"
 
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -61,10 +62,29 @@ MessageBoxHandler& MessageHandler() {
     return handler;
 }
 
-// The window that last had the keys while it took input.
-QPointer<QWidget>& LastEnabledActive() {
-    static QPointer<QWidget> window;
-    return window;
+// The windows that had the keys while they took input, the latest last; a window closed since
+// drops out by itself.
+QList<QPointer<QWidget>>& EnabledActivations() {
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void NoteEnabledActivation(QWidget* window) {
+    QList<QPointer<QWidget>>& windows = EnabledActivations();
+    windows.removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+    windows.append(window);
+}
+
+// The latest of them still on screen and taking input, other than the window given.
+QWidget* LatestEnabledActive(const QWidget* besides) {
+    const QList<QPointer<QWidget>>& windows = EnabledActivations();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* window = *it;
+        if (window != nullptr && window != besides && window->isVisible() && window->isEnabled()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 QWidget* TopLevelWidgetOf(const QWindow* window) {
@@ -92,11 +112,13 @@ void HandBackActivation() {
             return;
         }
         if (widget->isEnabled()) {
-            LastEnabledActive() = widget;
+            NoteEnabledActivation(widget);
             return;
         }
-        const QPointer<QWidget> back = LastEnabledActive();
-        if (back == nullptr || back == widget || !back->isVisible() || !back->isEnabled()) {
+        // The window that had the keys may have been put away since (the hi-score table over
+        // the game-over dialog): the one before it takes them.
+        const QPointer<QWidget> back = LatestEnabledActive(widget);
+        if (back == nullptr) {
             return;
         }
         QTimer::singleShot(0, back, [back] {

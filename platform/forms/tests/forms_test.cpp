@@ -77,6 +77,21 @@ const forms::Menu<GameWindow> kGameMenus[] = {
     {.name = "mver", .caption = "Version", .click = &GameWindow::mver_Click},
 };
 
+// Shows main, then disables it under dialog, which takes the keys, as a game over does.
+bool DisableUnderDialog(QWidget& main, QWidget& dialog) {
+    forms::SetUpWindow(&main, {.caption = "Zindo", .clientWidth = 3840, .clientHeight = 6330});
+    main.setAttribute(Qt::WA_DeleteOnClose, false);
+    forms::ShowModeless(&main);
+    if (!QTest::qWaitForWindowActive(&main)) {
+        return false;
+    }
+    forms::SetUpWindow(&dialog, {.caption = "GMEND", .clientWidth = 4380, .clientHeight = 1425});
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    forms::SetWindowEnabled(&main, false);
+    forms::ShowModeless(&dialog);
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
 }  // namespace
 
 class FormsTest : public QObject {
@@ -852,17 +867,8 @@ private slots:
     // player is typing; enabled again, the window takes them like any other.
     void disabledWindowHandsItsActivationBack() {
         QWidget main;
-        forms::SetUpWindow(&main, {.caption = "Zindo", .clientWidth = 3840, .clientHeight = 6330});
-        main.setAttribute(Qt::WA_DeleteOnClose, false);
-        forms::ShowModeless(&main);
-        QVERIFY(QTest::qWaitForWindowActive(&main));
         QWidget dialog;
-        forms::SetUpWindow(&dialog,
-                           {.caption = "GMEND", .clientWidth = 4380, .clientHeight = 1425});
-        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-        forms::SetWindowEnabled(&main, false);
-        forms::ShowModeless(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(DisableUnderDialog(main, dialog));
 
         // The desktop activates the window that was clicked, disabled or not.
         QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
@@ -877,6 +883,28 @@ private slots:
         QVERIFY(main.isActiveWindow());
         QTest::qWait(20);
         QVERIFY(main.isActiveWindow());
+    }
+
+    // The hi-score table that the name entry opened over the game-over dialog is put away;
+    // a click on the disabled main window then hands the keys to the game-over dialog, the
+    // window that had them before the table.
+    void activationGoesBackPastAWindowNowClosed() {
+        QWidget main;
+        QWidget dialog;
+        QVERIFY(DisableUnderDialog(main, dialog));
+        QPointer<QWidget> table = new QWidget;
+        forms::SetUpWindow(table,
+                           {.caption = "HI-SCORE", .clientWidth = 2520, .clientHeight = 1545});
+        forms::ShowModeless(table);
+        QVERIFY(QTest::qWaitForWindowActive(table));
+        QVERIFY(table->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(table.isNull());
+
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            main.windowHandle());
+        QVERIFY(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 5000));
+        QVERIFY(!main.isActiveWindow());
     }
 
     void windowWithoutCloseBoxRefusesTheWindowManager() {
