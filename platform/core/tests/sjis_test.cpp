@@ -164,28 +164,79 @@ std::string ConvertWhole(const char* to, const char* from, std::string_view text
     return out;
 }
 
-// Short texts of every kind of byte, from a fixed generator: plain ASCII, lead bytes with
-// trail bytes in the ASCII range, bytes that are no character at all, UTF-8 of every length.
+void ExpectAsAPlainConversion(const std::string& text) {
+    ASSERT_EQ(FromShiftJis(text), ConvertWhole("UTF-8", "CP932", text, "\xEF\xBF\xBD", false))
+        << ::testing::PrintToString(text);
+    const std::string shown = FromShiftJis(text);
+    ASSERT_EQ(ToShiftJis(shown), ConvertWhole("CP932", "UTF-8", shown, "?", true))
+        << ::testing::PrintToString(shown);
+    ASSERT_EQ(ToShiftJis(text), ConvertWhole("CP932", "UTF-8", text, "?", true))
+        << ::testing::PrintToString(text);
+}
+
+// Texts of every kind of byte, from a fixed generator: plain ASCII, lead bytes with trail bytes
+// in the ASCII range, bytes that are no character at all, UTF-8 of every length. The long ones
+// are mostly bytes past ASCII, so that the pieces iconv gets reach their full length and end
+// in the middle of characters, runs of bad bytes and runs of replacement characters.
 TEST(Sjis, TheFastWaysGiveWhatAPlainConversionGives) {
-    const unsigned char pool[] = {'A',  '\\', '~',  0x7F, 0x80, 0x81, 0x82, 0x83, 0x85, 0x9F,
-                                  0xA0, 0xA1, 0xDF, 0xE0, 0xE3, 0xEF, 0xBF, 0xBD, 0xF0, 0xFC,
-                                  0xFD, 0xFF, 0x40, 0x5C, 0x7E, 0xA0, 0x9F, 0x8F, 0x90, 0xC3};
+    struct Kind {
+        std::string pool;
+        int maxLength;
+        int count;
+    };
+    const Kind kinds[] = {
+        {"A\\~\x7F\x80\x81\x82\x83\x85\x9F\xA0\xA1\xDF\xE0\xE3\xEF\xBF\xBD\xF0\xFC\xFD\xFF\x40\x5C"
+         "\x7E\xA0\x9F\x8F\x90\xC3",
+         90, 3000},
+        {"A\x80\x81\x82\x83\x88\x9F\xA0\xA4\xB1\xBD\xBF\xC3\xE3\xEF\xF0\xFC\xFD\xFF\x40", 300,
+         1000},
+    };
     std::uint32_t state = 12345;
-    for (int n = 0; n < 3000; ++n) {
-        std::string text;
-        state = state * 1103515245 + 12345;
-        const int length = static_cast<int>((state >> 16) % 90);
-        for (int i = 0; i < length; ++i) {
+    for (const Kind& kind : kinds) {
+        for (int n = 0; n < kind.count; ++n) {
+            std::string text;
             state = state * 1103515245 + 12345;
-            text += static_cast<char>(pool[(state >> 16) % std::size(pool)]);
+            const int length = static_cast<int>((state >> 16) % kind.maxLength);
+            for (int i = 0; i < length; ++i) {
+                state = state * 1103515245 + 12345;
+                text += kind.pool[(state >> 16) % kind.pool.size()];
+            }
+            ASSERT_NO_FATAL_FAILURE(ExpectAsAPlainConversion(text));
         }
-        ASSERT_EQ(FromShiftJis(text), ConvertWhole("UTF-8", "CP932", text, "\xEF\xBF\xBD", false))
-            << ::testing::PrintToString(text);
-        const std::string shown = FromShiftJis(text);
-        ASSERT_EQ(ToShiftJis(shown), ConvertWhole("CP932", "UTF-8", shown, "?", true))
-            << ::testing::PrintToString(shown);
-        ASSERT_EQ(ToShiftJis(text), ConvertWhole("CP932", "UTF-8", text, "?", true))
-            << ::testing::PrintToString(text);
+    }
+}
+
+// Where a piece handed to iconv ends, and how long runs of bad bytes and of plain ASCII are.
+TEST(Sjis, CharactersAtTheEndsOfPiecesConvertAsInAWholeText) {
+    const auto repeat = [](std::string_view part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) {
+            text += part;
+        }
+        return text;
+    };
+    const std::string texts[] = {
+        // A two-byte character whose first byte is a piece's last, then stray continuations.
+        repeat("\xC3\xA9", 30) + "\xC3\xBD\x80\x80\x80" + "A",
+        repeat("\xC3\xA9", 31) + "\xF0\x9F\x98\x80\x80" + "A",
+        repeat("\xE3\x81\x82", 21) + "\xE3\x81\x82\x80\x80",
+        // Plain ASCII runs either side of the length that is copied rather than converted.
+        repeat("\x82\xA0"
+               "abcdefg",
+               12),
+        repeat("\x82\xA0"
+               "abcdefgh",
+               12),
+        repeat("\x82"
+               "abcdefg\xFF",
+               9),
+        "abcdefg\xEF\xBF\xBD"
+        "abc",
+        // Runs of bytes that are nothing on their own, and of replacement characters.
+        repeat("\xFD\x80\xA0\xFF", 20) + "\x82\xA0", repeat("\xEF\xBF\xBD", 40) + "\x82",
+        repeat("\x80\xBF\xC0\xC1\xF5\xFF", 15) + "\xE3\x81\x82", repeat("\x82\xA0\x81", 40)};
+    for (const std::string& text : texts) {
+        ASSERT_NO_FATAL_FAILURE(ExpectAsAPlainConversion(text));
     }
 }
 
