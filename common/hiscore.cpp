@@ -1,6 +1,7 @@
 // The four games' table rules, the ranking operations, the file paths and the record codec.
 #include "common/hiscore.h"
 
+#include <cstring>
 #include <utility>
 
 namespace scorekeep {
@@ -98,27 +99,52 @@ private:
     bool cut_ = false;
 };
 
+// A name longer than its 16-bit count can say keeps only the bytes the count covers.
+std::size_t StoredNameBytes(std::string_view name) {
+    return name.size() < kMaxNameBytes ? name.size() : kMaxNameBytes;
+}
+
+// The length of the record a table writes, so that the writer takes its memory once.
+class RecordSizer {
+public:
+    void Int32(std::int32_t) { size_ += 4; }
+    void Name(std::string_view name) { size_ += 2 + StoredNameBytes(name); }
+    std::size_t Size() const { return size_; }
+
+private:
+    std::size_t size_ = 0;
+};
+
+// Writes into a record sized beforehand, so that each field is a copy into place.
 class RecordWriter {
 public:
+    explicit RecordWriter(std::size_t size) : bytes_(size, '\0') {}
+
     void Int32(std::int32_t value) {
         const auto word = static_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes_ += static_cast<char>((word >> shift) & 0xFF);
-        }
+        const char little[] = {
+            static_cast<char>(word & 0xFF), static_cast<char>((word >> 8) & 0xFF),
+            static_cast<char>((word >> 16) & 0xFF), static_cast<char>(word >> 24)};
+        Put(little, sizeof little);
     }
 
-    // A name longer than its 16-bit count can say keeps only the bytes the count covers.
     void Name(std::string_view name) {
-        const std::size_t count = name.size() < kMaxNameBytes ? name.size() : kMaxNameBytes;
-        bytes_ += static_cast<char>(count & 0xFF);
-        bytes_ += static_cast<char>(count >> 8);
-        bytes_.append(name.substr(0, count));
+        const std::size_t count = StoredNameBytes(name);
+        const char countBytes[] = {static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+        Put(countBytes, sizeof countBytes);
+        Put(name.data(), count);
     }
 
     std::string Take() { return std::move(bytes_); }
 
 private:
+    void Put(const char* bytes, std::size_t count) {
+        std::memcpy(bytes_.data() + used_, bytes, count);
+        used_ += count;
+    }
+
     std::string bytes_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace
@@ -193,7 +219,9 @@ HiScoreTable DecodeRecord(const ScoreRules& rules, std::string_view bytes) {
 }
 
 std::string EncodeRecord(const ScoreRules& rules, const HiScoreTable& table) {
-    RecordWriter writer;
+    RecordSizer sizer;
+    VisitRecord(rules, table, sizer);
+    RecordWriter writer(sizer.Size());
     VisitRecord(rules, table, writer);
     return writer.Take();
 }
