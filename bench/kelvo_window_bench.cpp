@@ -3,10 +3,9 @@
 #include "kelvo/form1.h"
 #include "kelvo/music.h"
 #include "platform/core/random.h"
-#include "platform/forms/forms.h"
 #include "platform/mci/mci.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,12 +93,3 @@ void BM_FourteenBarePauses(benchmark::State& state) {
 BENCHMARK(BM_FourteenBarePauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::forms::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,11 +1,12 @@
 // One press and one clock tick in a shown Morvel window, each until its paint is on screen,
 // beside a bare Qt window that sets and paints as many labels.
+#include "bench/window_bench.h"
 #include "morvel/model/morvel_game.h"
 #include "morvel/morvelmain.h"
 #include "platform/core/random.h"
 #include "platform/forms/forms.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -21,11 +22,10 @@
 
 namespace {
 
-// Paints what the step changed and hands it to the screen, as the event loop does after it.
+// Delivers what the step posted, then paints what it changed and hands it to the screen.
 void FlushPaint(QWidget* window) {
     QCoreApplication::sendPostedEvents();
-    QEvent flush(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(window, &flush);
+    bench::PaintNow(window);
 }
 
 // Runs events until the window is on screen, so that the first timed paint is a real one.
@@ -162,12 +162,3 @@ void BM_BareTick(benchmark::State& state) {
 BENCHMARK(BM_BareTick)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::forms::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,6 @@
 // Pellik's window at a guess: a hit by click and by digit key, drawn, and a miss up to its shown
 // game-over dialog, each beside a bare Qt window doing the same number of updates.
+#include "bench/window_bench.h"
 #include "common/game_over_rules.h"
 #include "common/gmend.h"
 #include "common/hiscore.h"
@@ -8,7 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/forms/forms.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -32,8 +33,7 @@ public:
 
 // Puts on screen what the last event changed, as the event loop does before it waits again.
 void Flush(QWidget* window) {
-    QEvent flush(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(window, &flush);
+    bench::PaintNow(window);
     QCoreApplication::processEvents();
 }
 
@@ -194,12 +194,3 @@ void BM_BareDialogShown(benchmark::State& state) {
 BENCHMARK(BM_BareDialogShown)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::forms::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,11 +1,11 @@
 // Zindo's main window, shown: one tick (five targets moved, the lines recoloured, the score and
 // the level set, the window painted) and one shot, beside the same visible change made to bare
 // Qt widgets, the least Qt itself takes for it.
-#include "platform/forms/forms.h"
+#include "bench/window_bench.h"
 #include "zindo/model/zindo_game.h"
 #include "zindo/zindo_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -14,12 +14,6 @@
 #include <array>
 
 namespace {
-
-// Paints whatever the step left dirty and hands it to the screen, as the event loop would next.
-void Paint(QWidget* window) {
-    QEvent flush(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(window, &flush);
-}
 
 // A window in the middle of a game at level ∞, whose targets never reach the line.
 struct RunningWindow {
@@ -34,7 +28,7 @@ struct RunningWindow {
         window->Start();
         game.shots = 401;
         window->Timer1_Timer();
-        Paint(window);
+        bench::PaintNow(window);
     }
     ~RunningWindow() {
         window->close();
@@ -49,7 +43,7 @@ struct RunningWindow {
             }
         }
         game.shots = 401;
-        Paint(window);
+        bench::PaintNow(window);
     }
 
     QTemporaryDir folder;
@@ -67,10 +61,10 @@ void BM_TickInTheWindow(benchmark::State& state) {
         // One red line for the tick to turn black again.
         running.window->sb_Click(lane);
         lane = (lane + 1) % zindo::kLaneCount;
-        Paint(running.window);
+        bench::PaintNow(running.window);
         state.ResumeTiming();
         running.window->Timer1_Timer();
-        Paint(running.window);
+        bench::PaintNow(running.window);
     }
     if (!running.window->isEnabled()) {
         state.SkipWithError("the game ended during the benchmark");
@@ -87,7 +81,7 @@ void BM_ShotInTheWindow(benchmark::State& state) {
         running.KeepInPlay();
         state.ResumeTiming();
         running.window->sb_Click(lane);
-        Paint(running.window);
+        bench::PaintNow(running.window);
         lane = (lane + 1) % zindo::kLaneCount;
     }
 }
@@ -124,18 +118,9 @@ void BM_BareWidgetsMoved(benchmark::State& state) {
         labels[0]->setText(QString::number(tick));
         labels[1]->setText(QString::number(tick));
         labels[2]->setText(QStringLiteral("LEVEL"));
-        Paint(&window);
+        bench::PaintNow(&window);
     }
 }
 BENCHMARK(BM_BareWidgetsMoved)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::forms::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
