@@ -1,11 +1,9 @@
 // The kelvo program: the music and the generator for the whole run, and the first main window.
+#include "common/game_program.h"
 #include "kelvo/form1.h"
 #include "kelvo/music.h"
 #include "platform/core/random.h"
-#include "platform/files/game_folders.h"
-#include "platform/files/program_folder.h"
 #include "platform/forms/application.h"
-#include "platform/forms/forms.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 
@@ -57,24 +55,17 @@ private:
 int main(int argc, char** argv) {
     // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
     platform::forms::Application app(argc, argv);
-    QApplication::setApplicationName("kelvo");
-    // Ties the windows to the launcher, whose name and icon the desktop shows for them.
-    QApplication::setDesktopFileName(QStringLiteral(VARN_DESKTOP_ID));
-    // The music's replay monitor and the hidden helpers are no windows; the game-over and
-    // hi-score dialogs are, and keep the program running after the main window has gone.
-    QApplication::setQuitOnLastWindowClosed(true);
-    platform::forms::InstallFontSubstitutes();
+    // The music's replay monitor and the hidden helpers are no windows, so they never keep the
+    // program running on their own.
+    const std::optional<platform::GameFolders> folders =
+        scorekeep::StartGameProgram("kelvo", VARN_DESKTOP_ID);
 
     platform::ClockMixedRandom random;
     const std::unique_ptr<platform::Mci> mci = platform::CreateSystemMci();
     kelvo::KelvoMusic music(*mci);
 
     kelvo::Form1Setup setup;
-    // Without a folder of its own the game runs, but keeps no hi-score file anywhere.
-    const std::optional<platform::GameFolders> folders = platform::FindGameFolders("kelvo");
-    if (!folders) {
-        platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
-    } else {
+    if (folders) {
         setup.dataFolder = folders->data;
         setup.programFolder = folders->writable;
     }

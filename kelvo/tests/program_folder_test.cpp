@@ -4,10 +4,9 @@
 // kelvo's main sets it up. Its hi-score file must appear in the program folder, or for the
 // installation in the player's data folder, and nowhere else; the installed game reads its
 // tune and help from the installation's data folder.
-#include "platform/files/program_folder.h"
+#include "common/game_program.h"
 #include "kelvo/form1.h"
 #include "platform/core/random.h"
-#include "platform/files/game_folders.h"
 #include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "platform/mci/mci.h"
@@ -77,7 +76,6 @@ bool CopyFile(const QByteArray& from, const QByteArray& to) {
 // folder it should read from (argument 3), it checks that the tune and help come from there.
 int RunInTheFolder(int argc, char** argv) {
     platform::forms::Application app(argc, argv);
-    QApplication::setApplicationName("kelvo");
     // A copy that hangs must not hold up the test that started it.
     QTimer::singleShot(60000, [] { std::_Exit(4); });
     int problems = 0;
@@ -87,10 +85,8 @@ int RunInTheFolder(int argc, char** argv) {
     });
     platform::forms::SetEndProgramHandler([] {});
 
-    const std::optional<platform::GameFolders> folders = platform::FindGameFolders("kelvo");
-    if (!folders) {
-        platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
-    }
+    // As the program starts: without folders it says so and keeps no hi-score file.
+    const std::optional<platform::GameFolders> folders = scorekeep::StartGameProgram("kelvo", "");
     platform::ClockMixedRandom random;
     SilentMci mci;
     kelvo::KelvoMusic music(mci);
