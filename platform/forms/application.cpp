@@ -2,7 +2,7 @@
 #include "platform/forms/application.h"
 
 #include "platform/core/checked.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/window.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 // The hidden file list: names kept in order under a control name, never shown.
-#include "platform/forms/forms.h"
+#include "platform/forms/file_list.h"
 
 namespace platform::forms {
 

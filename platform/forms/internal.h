@@ -1,9 +1,10 @@
 // What the forms toolkit's own files share with one another and no window needs.
 #pragma once
 
-#include "platform/forms/forms.h"
+#include "platform/forms/tables.h"
 
 #include <QString>
+#include <Qt>
 
 class QMouseEvent;
 class QStyle;

@@ -1,6 +1,6 @@
 // Key translation and the key-press hook: the character code a KeyPress handler sees, and which
 // keys a form hears beside those its controls take.
-#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // The picture control: a picture on a transparent ground that hears clicks anywhere in its box.
-#include "platform/forms/forms.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/internal.h"
 
 #include <QMouseEvent>

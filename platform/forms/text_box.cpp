@@ -1,5 +1,5 @@
 // The text box and its validator: one line of text, at most as many characters as the form allows.
-#include "platform/forms/forms.h"
+#include "platform/forms/text_box.h"
 #include "platform/forms/internal.h"
 
 #include <QValidator>

@@ -1,5 +1,5 @@
 // The windows' timer, set by its interval alone.
-#include "platform/forms/forms.h"
+#include "platform/forms/timer.h"
 
 namespace platform::forms {
 

@@ -1,6 +1,8 @@
 // Window behaviour: the look of a top-level window, close refusal, disabling, centring, modeless
 // showing and unloading, the end of the program and the OK message box.
-#include "platform/forms/forms.h"
+#include "platform/forms/window.h"
+
+#include "platform/forms/units.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,0 +1,16 @@
+// The key-press hook: the character code a form's or a control's KeyPress handler sees.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace platform::forms {
+
+// The character code a KeyPress handler sees: Enter 13, Backspace 8, Esc 27, else the character.
+// Setting it to 0 swallows the key. Runs before the widget acts on the key; the handler may hide
+// or delete the widget.
+using KeyPressHandler = std::function<void(int& keyAscii)>;
+void SetKeyPress(QWidget* widget, KeyPressHandler handler);
+
+}  // namespace platform::forms
