@@ -1,5 +1,4 @@
-// The road every game takes from a finished game to its game-over dialog, and the guard that turns
-// a counter leaving its width into the platform's run-time error.
+// The road every game takes from a finished game to its game-over dialog.
 #pragma once
 
 #include "common/gmend.h"
@@ -11,11 +10,6 @@
 #include <functional>
 
 namespace scorekeep {
-
-// Runs one step of a game (a click, a key, a tick, the game-over hand-over). A counter that leaves
-// its width shows the platform's run-time error 6 over window and ends the program at once; the
-// step then gives false.
-bool GuardOverflow(QWidget* window, const std::function<void()>& step);
 
 // Held by a game's main window: hands its finished games to GMEND.
 class GameOverHandOver {

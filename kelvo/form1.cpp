@@ -5,6 +5,7 @@
 #include "common/hiscore.h"
 #include "kelvo/frm_about.h"
 #include "kelvo/icon.h"
+#include "platform/forms/application.h"
 #include "platform/help/help.h"
 
 #include <QCloseEvent>
@@ -268,7 +269,7 @@ scorekeep::ScoreContext Form1::Context() const {
 
 bool Form1::RunGame(const std::function<void()>& operation) {
     ++gameDepth_;
-    const bool ran = scorekeep::GuardOverflow(this, operation);
+    const bool ran = forms::RunGuarded(operation, this);
     --gameDepth_;
     if (!ran) {
         return false;

@@ -4,6 +4,7 @@
 #include "common/fit_text.h"
 #include "common/hi_s.h"
 #include "morvel/icon.h"
+#include "platform/forms/application.h"
 
 #include <QFont>
 #include <QPalette>
@@ -227,7 +228,7 @@ MORVELMAIN* MORVELMAIN::Load(const MorvelSetup& setup) {
 
 void MORVELMAIN::Form_Load() {
     clock_->setTickInterval(0);
-    RunGame([this] { game().StartGame(); });
+    forms::RunGuarded([this] { game().StartGame(); }, this);
     clockLabel_->setText(QStringLiteral("0"));
     movesLabel_->setText(QStringLiteral("0"));
     ShowTiles();
@@ -272,13 +273,9 @@ scorekeep::ScoreContext MORVELMAIN::Context() const {
     return {scorekeep::Game::Morvel, setup_.programFolder, setup_.rankingUrl};
 }
 
-bool MORVELMAIN::RunGame(const std::function<void()>& step) {
-    return scorekeep::GuardOverflow(this, step);
-}
-
 void MORVELMAIN::Command1_Click(int b) {
     PressOutcome outcome;
-    if (!RunGame([this, b, &outcome] { outcome = game().PressArrow(b); })) {
+    if (!forms::RunGuarded([this, b, &outcome] { outcome = game().PressArrow(b); }, this)) {
         return;
     }
     if (outcome.clockStarted) {
@@ -308,7 +305,8 @@ void MORVELMAIN::EndGame() {
 
 void MORVELMAIN::Timer1_Timer() {
     QString text;
-    if (RunGame([this, &text] { text = QString::fromStdString(game().TickClock()); })) {
+    if (forms::RunGuarded([this, &text] { text = QString::fromStdString(game().TickClock()); },
+                          this)) {
         clockLabel_->setText(text);
     }
 }

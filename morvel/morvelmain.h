@@ -55,8 +55,6 @@ private:
     void ColourTiles();
     void EndGame();
     scorekeep::ScoreContext Context() const;
-    // Runs one step of the game; a counter leaving its width ends the program. False then.
-    bool RunGame(const std::function<void()>& step);
 
     MorvelSetup setup_;
     platform::forms::Controls controls_;

@@ -4,6 +4,7 @@
 
 #include "common/hi_s.h"
 #include "pellik/icon.h"
+#include "platform/forms/application.h"
 
 #include <QPointer>
 
@@ -115,7 +116,7 @@ PELLIK* PELLIK::Load(const PellikSetup& setup) {
 
 // The labels keep their first captions: the full-width zero, no message, no history.
 void PELLIK::Form_Load() {
-    scorekeep::GuardOverflow(this, [this] { game_.StartGame(); });
+    forms::RunGuarded([this] { game_.StartGame(); }, this);
 }
 
 void PELLIK::ShowCount(const QString& text) {
@@ -125,7 +126,7 @@ void PELLIK::ShowCount(const QString& text) {
 
 void PELLIK::Command1_Click(int index) {
     Guess guess = Guess::Miss;
-    if (!scorekeep::GuardOverflow(this, [&] { guess = game_.Choose(index); })) {
+    if (!forms::RunGuarded([&] { guess = game_.Choose(index); }, this)) {
         return;
     }
     history_->setText(QString::fromStdString(game_.history));
@@ -168,7 +169,7 @@ void PELLIK::GameOver() {
 }
 
 void PELLIK::Retry() {
-    if (!scorekeep::GuardOverflow(this, [this] { game_.Restart(); })) {
+    if (!forms::RunGuarded([this] { game_.Restart(); }, this)) {
         return;
     }
     gameOver_.Resume();

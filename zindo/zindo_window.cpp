@@ -2,6 +2,7 @@
 #include "zindo/zindo_window.h"
 
 #include "common/hi_s.h"
+#include "platform/forms/application.h"
 #include "zindo/pictures.h"
 
 #include <utility>
@@ -152,16 +153,12 @@ ZindoWindow* ZindoWindow::Load(const ZindoSetup& setup) {
 
 void ZindoWindow::Form_Load() {
     tickTimer_->setTickInterval(0);
-    RunGame([this] { game_.Reset(); });
+    forms::RunGuarded([this] { game_.Reset(); }, this);
 }
 
 scorekeep::ScoreContext ZindoWindow::Context() const {
     return {
         .game = scorekeep::Game::Zindo, .programFolder = setup_.programFolder, .rankingUrl = {}};
-}
-
-bool ZindoWindow::RunGame(const std::function<void()>& call) {
-    return scorekeep::GuardOverflow(this, call);
 }
 
 void ZindoWindow::ShowTargets() {
@@ -173,7 +170,7 @@ void ZindoWindow::ShowTargets() {
 // Everything else keeps what it shows: the shots left until the next shot, the score and the
 // line colours until the next tick, the level until a level rule holds.
 void ZindoWindow::Start() {
-    if (!RunGame([this] { game_.StartGame(); })) {
+    if (!forms::RunGuarded([this] { game_.StartGame(); }, this)) {
         return;
     }
     ShowTargets();
@@ -182,7 +179,7 @@ void ZindoWindow::Start() {
 
 void ZindoWindow::sb_Click(int index) {
     bool taken = false;
-    if (!RunGame([this, index, &taken] { taken = game_.Shoot(index); }) || !taken) {
+    if (!forms::RunGuarded([this, index, &taken] { taken = game_.Shoot(index); }, this) || !taken) {
         return;
     }
     targets_[index]->move(forms::Twips(LaneLeft(index)), forms::Twips(game_.targetTop[index]));
@@ -196,7 +193,7 @@ void ZindoWindow::Label2_Click() {
 
 void ZindoWindow::Timer1_Timer() {
     TickOutcome outcome = TickOutcome::Running;
-    if (!RunGame([this, &outcome] { outcome = game_.Tick(); })) {
+    if (!forms::RunGuarded([this, &outcome] { outcome = game_.Tick(); }, this)) {
         return;
     }
     tickTimer_->setTickInterval(game_.tickInterval);

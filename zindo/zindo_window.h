@@ -56,9 +56,6 @@ private:
     void ShowTargets();
     void GameOver();
     scorekeep::ScoreContext Context() const;
-    // Runs one model call; an overflow shows the run-time error and ends the program, and the
-    // call then gives false.
-    bool RunGame(const std::function<void()>& call);
 
     ZindoSetup setup_;
     ZindoGame& game_;

@@ -1,7 +1,6 @@
-// The game-over hand-over and the overflow guard, on a stand-in main window with its own timer.
+// The game-over hand-over, on a stand-in main window with its own timer.
 #include "common/game_over.h"
 
-#include "platform/core/checked.h"
 #include "platform/forms/forms.h"
 #include "testsupport/window_test.h"
 
@@ -165,23 +164,6 @@ private slots:
         reopen();
         quit();
         QCOMPARE(log_, (QStringList{"reset", "open", "end"}));
-    }
-
-    void guard_data() {
-        QTest::addColumn<bool>("overflows");
-        QTest::newRow("a step that keeps its widths") << false;
-        QTest::newRow("a counter past its width") << true;
-    }
-    void guard() {
-        QFETCH(bool, overflows);
-        std::int16_t counter = 32766;
-        const bool ran = scorekeep::GuardOverflow(window_, [&] {
-            counter = platform::CheckedAdd(counter, overflows ? 2 : 1);
-            log_.append("after");
-        });
-        QCOMPARE(ran, !overflows);
-        QCOMPARE(messages(), overflows ? QStringList{kOverflow} : QStringList{});
-        QCOMPARE(log_, overflows ? QStringList{"end"} : QStringList{"after"});
     }
 
     // The result the dialog cannot show ends the program the same way, and no dialog is left.

@@ -24,7 +24,7 @@ QString RunTimeErrorText(const std::exception_ptr& error) {
     return QStringLiteral("実行時エラー '51':\n\n内部エラーです。");
 }
 
-void ReportRunTimeError(const std::exception_ptr& error) {
+void ReportRunTimeError(const std::exception_ptr& error, QWidget* window) {
     // While the message is up its own event loop runs; what fails meanwhile adds no second one.
     static bool reporting = false;
     if (reporting) {
@@ -38,17 +38,17 @@ void ReportRunTimeError(const std::exception_ptr& error) {
     } catch (...) {
         qCritical("run-time error: an exception of an unknown kind");
     }
-    MessageBoxOk(nullptr, RunTimeErrorText(error));
+    MessageBoxOk(window, RunTimeErrorText(error));
     reporting = false;
     EndProgram();
 }
 
-bool RunGuarded(const std::function<void()>& body) {
+bool RunGuarded(const std::function<void()>& step, QWidget* window) {
     try {
-        body();
+        step();
         return true;
     } catch (...) {
-        ReportRunTimeError(std::current_exception());
+        ReportRunTimeError(std::current_exception(), window);
         return false;
     }
 }

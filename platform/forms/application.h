@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -14,13 +15,14 @@ namespace platform::forms {
 // out, 6 for an overflow, and 51, an internal error, for anything else.
 QString RunTimeErrorText(const std::exception_ptr& error);
 
-// Shows the run-time error message for error and ends the program (EndProgram), as the
-// platform does with an error that no handler traps.
-void ReportRunTimeError(const std::exception_ptr& error);
+// Shows the run-time error message for error over window (none: over no window) and ends the
+// program (EndProgram), as the platform does with an error that no handler traps.
+void ReportRunTimeError(const std::exception_ptr& error, QWidget* window = nullptr);
 
-// Runs body; false when it threw and the error was reported, so the caller stops there. For
-// what runs before the event loop, such as the first window's load.
-bool RunGuarded(const std::function<void()>& body);
+// Runs one step of the program: the first window's load, or a game's click, key or tick. What
+// it lets escape, a counter leaving its width among it, is reported over window and ends the
+// program at once; the step then gives false, so the caller goes no further.
+bool RunGuarded(const std::function<void()>& step, QWidget* window = nullptr);
 
 // Delivers every event, so every click, key, timer tick and slot, under the same report.
 // While it connects to the display, the system's font configuration is read on a thread of its

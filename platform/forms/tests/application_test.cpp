@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -75,17 +76,24 @@ private slots:
     void anExceptionFromAnyHandlerEndsInTheMessage_data();
     void anExceptionFromAnyHandlerEndsInTheMessage();
     void aLoadThatThrowsIsReportedToo();
+    void aGuardedStepStopsAtAnOverflowOverItsWindow_data();
+    void aGuardedStepStopsAtAnOverflowOverItsWindow();
 
 private:
     QStringList messages_;
+    QList<QWidget*> over_;
     int ends_ = 0;
 };
 
 void ApplicationTest::init() {
     messages_.clear();
+    over_.clear();
     ends_ = 0;
     platform::forms::SetMessageBoxHandler(
-        [this](QWidget*, const QString& text, const QString&) { messages_ << text; });
+        [this](QWidget* over, const QString& text, const QString&) {
+            messages_ << text;
+            over_ << over;
+        });
     platform::forms::SetEndProgramHandler([this] { ++ends_; });
 }
 
@@ -164,6 +172,35 @@ void ApplicationTest::aLoadThatThrowsIsReportedToo() {
     QCOMPARE(messages_,
              QStringList{QStringLiteral("実行時エラー '7':\n\nメモリが不足しています。")});
     QCOMPARE(ends_, 1);
+}
+
+void ApplicationTest::aGuardedStepStopsAtAnOverflowOverItsWindow_data() {
+    QTest::addColumn<bool>("overflows");
+    QTest::newRow("a step that keeps its widths") << false;
+    QTest::newRow("a counter past its width") << true;
+}
+
+// A game's click, key or tick: the step goes no further than the overflow, the message stands
+// over the game's window, and the program ends.
+void ApplicationTest::aGuardedStepStopsAtAnOverflowOverItsWindow() {
+    QFETCH(bool, overflows);
+    QWidget window;
+    std::int16_t counter = 32766;
+    QStringList log;
+    const bool ran = platform::forms::RunGuarded(
+        [&] {
+            counter = platform::CheckedAdd(counter, overflows ? 2 : 1);
+            log << "after";
+        },
+        &window);
+    QCOMPARE(ran, !overflows);
+    QCOMPARE(log, overflows ? QStringList{} : QStringList{"after"});
+    QCOMPARE(messages_,
+             overflows
+                 ? QStringList{QStringLiteral("実行時エラー '6':\n\nオーバーフローしました。")}
+                 : QStringList{});
+    QCOMPARE(over_, overflows ? QList<QWidget*>{&window} : QList<QWidget*>{});
+    QCOMPARE(ends_, overflows ? 1 : 0);
 }
 
 int main(int argc, char** argv) {
