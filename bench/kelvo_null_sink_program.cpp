@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     kelvo::Form1Setup setup;
     setup.dataFolder = QString::fromLocal8Bit(argv[1]);
-    setup.programFolder = setup.dataFolder;
+    setup.scoreFolder = setup.dataFolder;
     setup.music = &music;
     setup.random = &random;
     kelvo::Form1* form = nullptr;

@@ -37,7 +37,7 @@ void BM_LongestCascadeInTheWindow(benchmark::State& state) {
     platform::ClockMixedRandom random;
     kelvo::Form1Setup setup;
     setup.dataFolder = folder.path();
-    setup.programFolder = folder.path();
+    setup.scoreFolder = folder.path();
     setup.settings = platform::SettingsStore(folder.path());
     setup.music = &music;
     setup.random = &random;

@@ -44,7 +44,7 @@ void WaitUntilExposed(QWidget* window) {
 struct ShownWindow {
     ShownWindow() : game(random) {
         morvel::MorvelSetup setup;
-        setup.programFolder = folder.path();
+        setup.scoreFolder = folder.path();
         setup.game = &game;
         window = morvel::MORVELMAIN::Load(setup);
         WaitUntilExposed(window);

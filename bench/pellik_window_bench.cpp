@@ -2,6 +2,7 @@
 // game-over dialog, each beside a bare Qt window doing the same number of updates.
 #include "bench/window_bench.h"
 #include "common/game_over_rules.h"
+#include "common/game_rows.h"
 #include "common/gmend.h"
 #include "common/hiscore.h"
 #include "common/hiscore_file.h"
@@ -39,7 +40,7 @@ void Flush(QWidget* window) {
 
 struct ShownPellik {
     ShownPellik() {
-        setup.programFolder = folder.path();
+        setup.scoreFolder = folder.path();
         setup.random = &random;
         setup.failedRun = &run;
         window = pellik::PELLIK::Load(setup);
@@ -142,7 +143,7 @@ void BM_MissToShownGameOverDialog(benchmark::State& state) {
         table.worstFailedRun = std::numeric_limits<std::int32_t>::max();
         scorekeep::FileError error;
         if (!scorekeep::HiScoreFile(scorekeep::RulesFor(scorekeep::Game::Pellik),
-                                    shown.folder.path().toStdString())
+                                    shown.folder.path())
                  .SaveTable(table, &error)) {
             state.SkipWithError(error.message.c_str());
             return;

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     zindo::FixedSeedRandom random;
     zindo::ZindoGame game(random);
     zindo::ZindoSetup setup;
-    setup.programFolder = folder.path();
+    setup.scoreFolder = folder.path();
     setup.game = &game;
     zindo::ZindoWindow* window = zindo::ZindoWindow::Load(setup);
     window->Start();

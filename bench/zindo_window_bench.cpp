@@ -19,7 +19,7 @@ namespace {
 struct RunningWindow {
     RunningWindow() : game(random) {
         zindo::ZindoSetup setup;
-        setup.programFolder = folder.path();
+        setup.scoreFolder = folder.path();
         setup.game = &game;
         window = zindo::ZindoWindow::Load(setup);
         // The benchmark gives the ticks itself.

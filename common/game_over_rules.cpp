@@ -1,6 +1,7 @@
 // The game-over dialog's opening steps as one plain function.
 #include "common/game_over_rules.h"
 
+#include "common/game_rows.h"
 #include "platform/core/checked.h"
 
 namespace scorekeep {

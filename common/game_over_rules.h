@@ -31,24 +31,11 @@ struct FailedGameRun {
 
 // The steps one game's dialog takes beyond the table's own rules.
 struct GameOverRules {
-    Game game;
     bool waitLowersScore = false;    // Kelvo: the Wait tick costs a point
     bool easySkipsEntry = false;     // Kelvo: no name entry under Easy
     int shownTimeOffset = 0;         // Morvel: the clock shows one second more than it ranks
     bool countsFailedGames = false;  // Pellik: the run of games without a hit
 };
-
-inline constexpr auto kGameOverRules = std::to_array<GameOverRules>({
-    {.game = Game::Kelvo, .waitLowersScore = true, .easySkipsEntry = true},
-    {.game = Game::Zindo},
-    {.game = Game::Morvel, .shownTimeOffset = 1},
-    {.game = Game::Pellik, .countsFailedGames = true},
-});
-static_assert(OneRowPerGame(kGameOverRules));
-
-constexpr const GameOverRules& GameOverRulesFor(Game game) {
-    return kGameOverRules[GameIndex(game)];
-}
 
 // What the dialog shows and asks when it opens.
 struct GameOverPlan {

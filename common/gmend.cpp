@@ -1,7 +1,8 @@
-// The game-over dialog: its four variant rows, its controls and its opening and name-entry steps.
+// The game-over dialog: its controls from the game's row, and its opening and name-entry steps.
 #include "common/gmend.h"
 
 #include "common/fit_text.h"
+#include "common/game_rows.h"
 #include "common/hi_s.h"
 #include "platform/core/sjis.h"
 
@@ -15,131 +16,10 @@ namespace scorekeep {
 
 namespace forms = platform::forms;
 
-// What one game's dialog looks like and which of the extra steps it runs. Positions and sizes
-// are in twips; a size not named here is the same in all four games.
-struct GmendVariant {
-    struct Spot {
-        int left;
-        int top;
-    };
-    struct Box {
-        int left;
-        int top;
-        int width;
-        int height;
-    };
-
-    Game game;
-    int clientWidth;
-    int clientHeight;
-    bool inTaskBar;
-    const char* label1Caption;
-    const char* label1Fore;
-    Box label1;
-    double label1Points;
-    const char* label3Caption;
-    Box label3;
-    const char* unitCaption;
-    Spot label2;
-    Spot label4;
-    Spot command2;
-    Spot command1;
-    Spot label5;
-    Spot pname;
-    const char* retryCaption;
-    const char* quitCaption;
-    bool retryFirst = false;       // Kelvo: the retry button leads the tab order, has the focus
-    bool hiScoreCaption = false;   // Zindo, Pellik: Label3 reads "HI-Score" while a name is asked
-    bool failedRunLabels = false;  // Pellik: the run of games without a hit, and the 0 key
-};
-
 namespace {
 
-constexpr GmendVariant kKelvo = {
-    .game = Game::Kelvo,
-    .clientWidth = 4380,
-    .clientHeight = 1425,
-    .inTaskBar = false,
-    .label1Caption = "ＧＡＭＥ　ＯＶＥＲ",
-    .label1Fore = "#80FFFF",
-    .label1 = {360, 120, 3615, 420},
-    .label1Points = 20.25,
-    .label3Caption = "Score",
-    .label3 = {390, 600, 915, 315},
-    .unitCaption = "点",
-    .label2 = {3300, 600},
-    .label4 = {3600, 600},
-    .command2 = {360, 960},
-    .command1 = {2400, 960},
-    .label5 = {360, 1080},
-    .pname = {2400, 1080},
-    .retryCaption = "NEW GAME",
-    .quitCaption = "END",
-    .retryFirst = true,
-};
-
-// Zindo keeps Kelvo's layout; its own words, and the quit button first.
-constexpr GmendVariant kZindo = [] {
-    GmendVariant v = kKelvo;
-    v.game = Game::Zindo;
-    v.inTaskBar = true;
-    v.label1Caption = "げ～むお～ば～";
-    v.label1Fore = "#FFFF00";
-    v.retryCaption = "まだやる";
-    v.quitCaption = "もうやめ";
-    v.retryFirst = false;
-    v.hiScoreCaption = true;
-    return v;
-}();
-
-constexpr std::array<GmendVariant, kGameCount> kVariants = {{
-    kKelvo,
-    kZindo,
-    {.game = Game::Morvel,
-     .clientWidth = 3840,
-     .clientHeight = 1335,
-     .inTaskBar = false,
-     .label1Caption = "CONGRATULATIONS！",
-     .label1Fore = "#00FFFF",
-     .label1 = {120, 120, 3615, 300},
-     .label1Points = 15.75,
-     .label3Caption = "Time",
-     .label3 = {240, 480, 735, 315},
-     .unitCaption = "秒",
-     .label2 = {3060, 480},
-     .label4 = {3360, 480},
-     .command2 = {120, 840},
-     .command1 = {2160, 840},
-     .label5 = {120, 960},
-     .pname = {2160, 960},
-     .retryCaption = "RETRY",
-     .quitCaption = "END"},
-    {.game = Game::Pellik,
-     .clientWidth = 3510,
-     .clientHeight = 1545,
-     .inTaskBar = true,
-     .label1Caption = "ＧＡＭＥ　ＯＶＥＲ",
-     .label1Fore = "#00FFFF",
-     .label1 = {150, 105, 3255, 420},
-     .label1Points = 20.25,
-     .label3Caption = "的中回数",
-     .label3 = {150, 600, 1365, 315},
-     .unitCaption = "回",
-     .label2 = {2790, 600},
-     .label4 = {3030, 600},
-     .command2 = {150, 1080},
-     .command1 = {1830, 1080},
-     .label5 = {150, 1200},
-     .pname = {1830, 1200},
-     .retryCaption = "もういっちょ",
-     .quitCaption = "もうええわ",
-     .hiScoreCaption = true,
-     .failedRunLabels = true},
-}};
-static_assert(OneRowPerGame(kVariants));
-
-// The control table in tab order. Kelvo leads with its retry button; the other three put the
-// quit button before the score and the retry button after the score's caption.
+// The control table in tab order. A dialog whose retry button comes first leads with it; the
+// others put the quit button before the score and the retry button after the score's caption.
 std::vector<forms::Control> ControlTable(const GmendVariant& v) {
     const forms::FontSpec big{forms::kPGothic, 15.75, true};
     const forms::FontSpec run{forms::kPGothic, 14.25};
@@ -258,11 +138,11 @@ GMEND* GMEND::Show(const ScoreContext& context, GameResult result, GameActions a
 }
 
 GMEND::GMEND(const ScoreContext& context, GameResult result, GameActions actions)
-    : variant_(kVariants[GameIndex(context.game)]),
+    : variant_(RowOf(context.game).gameOverDialog),
       context_(context),
       result_(std::move(result)),
       actions_(std::move(actions)),
-      file_(RulesFor(context.game), context.programFolder.toStdString()) {
+      file_(RulesFor(context.game), context.scoreFolder) {
     setObjectName("GMEND");
     forms::SetUpWindow(this, {.caption = "ＧＡＭＥ　ＯＶＥＲ",
                               .clientWidth = variant_.clientWidth,

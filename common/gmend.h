@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/game_over_rules.h"
+#include "common/gmend_variant.h"
 #include "common/hiscore_file.h"
 #include "common/score_context.h"
 #include "platform/forms/forms.h"
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace scorekeep {
-
-struct GmendVariant;
 
 class GMEND : public QWidget {
     Q_OBJECT

@@ -1,4 +1,4 @@
-// The four games' table rules, the ranking operations, the file paths and the record codec.
+// The ranking operations of a top-three table and the record codec of its file.
 #include "common/hiscore.h"
 
 #include <cstring>
@@ -6,12 +6,6 @@
 
 namespace scorekeep {
 namespace {
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
 
 // The seconds Morvel puts in a table that has never had a time entered: ten hours.
 constexpr std::int32_t kEmptyTime = 36000;
@@ -189,26 +183,6 @@ void HiScoreTable::FillEmptyTimes() {
     for (auto& entry : ranks) {
         entry.rankedValue = kEmptyTime;
     }
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.empty() || path.back() != kSeparator) {
-        path += kSeparator;
-    }
-    path += name;
-    return path;
-}
-
-std::string HiScorePath(const ScoreRules& rules, std::string_view programFolder) {
-    std::string name(rules.fileName);
-    if (!name.empty() && name.front() == '\\') {
-        name.front() = kSeparator;
-    }
-    if (rules.joinedByJoinPath) {
-        return JoinPath(programFolder, name);
-    }
-    return std::string(programFolder) + name;
 }
 
 HiScoreTable DecodeRecord(const ScoreRules& rules, std::string_view bytes) {

@@ -1,7 +1,6 @@
-// The top-three table of each game, its constant per-game rules and the record of its file.
+// The top-three table of a game, the constant rules that set one game's table and file apart
+// from another's, and the record of its file.
 #pragma once
-
-#include "common/games.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +22,6 @@ enum class FieldOrder {
 
 // The constant settings that make the four games' tables and files differ.
 struct ScoreRules {
-    Game game;
     std::string_view fileName;      // "kelvo.DAT", or a literal that starts with the separator
     bool joinedByJoinPath = false;  // Kelvo: JoinPath; the others append the literal unchanged
     Better better = Better::Higher;
@@ -34,42 +32,6 @@ struct ScoreRules {
     bool fillsEmptyTimes = false;    // Morvel
     std::int32_t tag = 0;
 };
-
-inline constexpr auto kScoreRules = std::to_array<ScoreRules>({
-    {.game = Game::Kelvo,
-     .fileName = "kelvo.DAT",
-     .joinedByJoinPath = true,
-     .better = Better::Higher,
-     .hasCompanion = true,
-     .order = FieldOrder::ValueNameCompanion,
-     .hasCheckWord = true,
-     .tag = 146},
-    {.game = Game::Zindo,
-     .fileName = "\\ZINDO.DAT",
-     .better = Better::Higher,
-     .hasCompanion = true,
-     .order = FieldOrder::ValueNameCompanion,
-     .tag = 120},
-    {.game = Game::Morvel,
-     .fileName = "\\MORVEL.DAT",
-     .better = Better::Lower,
-     .hasCompanion = true,
-     .order = FieldOrder::NameCompanionValue,
-     .fillsEmptyTimes = true,
-     .tag = 110},
-    {.game = Game::Pellik,
-     .fileName = "\\PELLIK.DAT",
-     .better = Better::Higher,
-     .hasCompanion = false,
-     .order = FieldOrder::ValueName,
-     .hasWorstFailedRun = true,
-     .tag = 110},
-});
-static_assert(OneRowPerGame(kScoreRules));
-
-constexpr const ScoreRules& RulesFor(Game game) {
-    return kScoreRules[GameIndex(game)];
-}
 
 // Kelvo's check word is the sum of the three scores times this factor, wrapping in 32 bits.
 inline constexpr std::int32_t kCheckWordFactor = 7919;
@@ -103,12 +65,6 @@ struct HiScoreTable {
     // Morvel: a table with three zero times becomes 36000, 36000, 36000.
     void FillEmptyTimes();
 };
-
-// folder + separator + name, the separator added only when the folder does not already end
-// in one (an exact comparison of the last character).
-std::string JoinPath(std::string_view folder, std::string_view name);
-// The game's hi-score file in the given program folder.
-std::string HiScorePath(const ScoreRules& rules, std::string_view programFolder);
 
 // The record's bytes and back. Decoding never fails: missing fields read as 0 and empty
 // names, bytes after the record are ignored.

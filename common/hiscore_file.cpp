@@ -2,6 +2,7 @@
 #include "common/hiscore_file.h"
 
 #include "platform/files/files.h"
+#include "platform/files/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,10 +86,24 @@ QString Reason(const QString& path, const platform::FileCheck& check) {
                   check.systemText.isEmpty() ? platform::RefusalText(check) : check.systemText);
 }
 
-// Without a program folder there is no place for the file: nothing is read or written, above
+// The file's literal name starts with the separator, which is the system's own; it is joined
+// to the folder or, where the rules say so, appended to it as it stands.
+QString HiScorePath(const ScoreRules& rules, const QString& scoreFolder) {
+    QString name =
+        QString::fromLatin1(rules.fileName.data(), static_cast<qsizetype>(rules.fileName.size()));
+    if (name.startsWith(QLatin1Char('\\'))) {
+        name[0] = platform::PathSeparator();
+    }
+    if (rules.joinedByJoinPath) {
+        return platform::JoinPath(scoreFolder, name);
+    }
+    return scoreFolder + name;
+}
+
+// Without a score folder there is no place for the file: nothing is read or written, above
 // all not a file of that name at the root of the disk.
-bool NoFolder(const std::string& programFolder, FileError* error, Step step, const QString& path) {
-    return programFolder.empty() &&
+bool NoFolder(const QString& scoreFolder, FileError* error, Step step, const QString& path) {
+    return scoreFolder.isEmpty() &&
            !Fail(error, step, path, QStringLiteral("プログラムのフォルダーがわかりません。"));
 }
 
@@ -204,24 +219,24 @@ std::optional<HiScoreTable> Update(const ScoreRules& rules, const QString& path,
 
 }  // namespace
 
-HiScoreFile::HiScoreFile(const ScoreRules& rules, std::string programFolder)
-    : rules_(rules), programFolder_(std::move(programFolder)) {}
+HiScoreFile::HiScoreFile(const ScoreRules& rules, QString scoreFolder)
+    : rules_(rules), scoreFolder_(std::move(scoreFolder)) {}
 
-std::string HiScoreFile::path() const {
-    return HiScorePath(rules_, programFolder_);
+QString HiScoreFile::path() const {
+    return HiScorePath(rules_, scoreFolder_);
 }
 
 std::optional<HiScoreTable> HiScoreFile::LoadTable(FileError* error) const {
-    const QString file = QString::fromStdString(path());
-    if (NoFolder(programFolder_, error, Step::Open, file)) {
+    const QString file = path();
+    if (NoFolder(scoreFolder_, error, Step::Open, file)) {
         return std::nullopt;
     }
     return Load(rules_, file, error);
 }
 
 bool HiScoreFile::SaveTable(const HiScoreTable& table, FileError* error) const {
-    const QString file = QString::fromStdString(path());
-    if (NoFolder(programFolder_, error, Step::Write, file)) {
+    const QString file = path();
+    if (NoFolder(scoreFolder_, error, Step::Write, file)) {
         return false;
     }
     SaveLock lock(file);
@@ -232,8 +247,8 @@ std::optional<HiScoreFile::EntryResult> HiScoreFile::SaveNameEntry(std::int32_t 
                                                                    std::int32_t companionValue,
                                                                    std::string nameBytes,
                                                                    FileError* error) const {
-    const QString file = QString::fromStdString(path());
-    if (NoFolder(programFolder_, error, Step::Write, file)) {
+    const QString file = path();
+    if (NoFolder(scoreFolder_, error, Step::Write, file)) {
         return std::nullopt;
     }
     std::optional<int> rank;
@@ -253,8 +268,8 @@ std::optional<HiScoreFile::EntryResult> HiScoreFile::SaveNameEntry(std::int32_t 
 
 std::optional<HiScoreTable> HiScoreFile::SaveWorstFailedRun(std::int32_t run,
                                                             FileError* error) const {
-    const QString file = QString::fromStdString(path());
-    if (NoFolder(programFolder_, error, Step::Write, file)) {
+    const QString file = path();
+    if (NoFolder(scoreFolder_, error, Step::Write, file)) {
         return std::nullopt;
     }
     return Update(rules_, file, error, [&](HiScoreTable& table) {

@@ -3,6 +3,8 @@
 
 #include "common/hiscore.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,13 +17,14 @@ struct FileError {
     std::string message;
 };
 
-// The game's file in its program folder. Every operation opens and closes the file itself.
+// The game's file in its score folder: the folder the game writes its files in, its program
+// folder or the player's data folder. Every operation opens and closes the file itself.
 class HiScoreFile {
 public:
-    HiScoreFile(const ScoreRules& rules, std::string programFolder);
+    HiScoreFile(const ScoreRules& rules, QString scoreFolder);
 
     const ScoreRules& rules() const { return rules_; }
-    std::string path() const;
+    QString path() const;
 
     // Reads the record, creating an empty file when there is none. Nothing when the file
     // or folder cannot be used; error then says why.
@@ -43,7 +46,7 @@ public:
 
 private:
     const ScoreRules& rules_;
-    std::string programFolder_;
+    QString scoreFolder_;
 };
 
 }  // namespace scorekeep

@@ -13,9 +13,9 @@ namespace scorekeep {
 // Which game's dialogs these are and where that game's hi-score file lies.
 struct ScoreContext {
     Game game = Game::Kelvo;
-    // The folder the game writes its files to: its program folder, or the player's data folder
-    // for a game installed where the player may not write (platform::FindGameFolders).
-    QString programFolder;
+    // The folder the game writes its hi-score file in: its program folder, or the player's data
+    // folder for a game installed where the player may not write (platform::FindGameFolders).
+    QString scoreFolder;
     // The ranking page of Kelvo's and Morvel's hi-score dialogs; empty: no page configured.
     QString rankingUrl;
     // Pellik: the program's run of games without a hit. Without one, each game-over dialog

@@ -2,9 +2,9 @@
 #include "kelvo/form1.h"
 
 #include "common/hi_s.h"
-#include "common/hiscore.h"
 #include "kelvo/frm_about.h"
 #include "kelvo/icon.h"
+#include "platform/files/paths.h"
 #include "platform/forms/application.h"
 #include "platform/help/help.h"
 
@@ -217,8 +217,7 @@ void Form1::BuildMenus() {
 }
 
 void Form1::Form_Load() {
-    helpFilePath_ =
-        QString::fromStdString(scorekeep::JoinPath(setup_.dataFolder.toStdString(), "KELVO.HLP"));
+    helpFilePath_ = platform::JoinPath(setup_.dataFolder, QStringLiteral("KELVO.HLP"));
     // The window's size is its description's: the designed client area below the menu bar.
     setup_.random->SeedFromClock();
     QStringList tunes;
@@ -230,8 +229,8 @@ void Form1::Form_Load() {
         const double r = setup_.random->Next();
         const int count = tuneList_->count();
         const int chosen = std::min(static_cast<int>(std::floor(count * r)), count - 1);
-        setup_.music->OpenMidi(scorekeep::JoinPath(setup_.dataFolder.toStdString(),
-                                                   tuneList_->item(chosen).toStdString()));
+        setup_.music->OpenMidi(
+            platform::JoinPath(setup_.dataFolder, tuneList_->item(chosen)).toStdString());
     } else {
         musicItem_->setEnabled(false);
     }
@@ -264,7 +263,7 @@ void Form1::SetKizamiInterval(int milliseconds) {
 }
 
 scorekeep::ScoreContext Form1::Context() const {
-    return {scorekeep::Game::Kelvo, setup_.programFolder, setup_.rankingUrl};
+    return {scorekeep::Game::Kelvo, setup_.scoreFolder, setup_.rankingUrl};
 }
 
 bool Form1::RunGame(const std::function<void()>& operation) {

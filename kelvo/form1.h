@@ -27,7 +27,7 @@ namespace kelvo {
 // generator for its whole run; the window made afresh for each new game gets the same ones.
 struct Form1Setup {
     QString dataFolder;     // where the tunes and the help file lie
-    QString programFolder;  // where the hi-score file is written
+    QString scoreFolder;  // where the hi-score file lies
     platform::SettingsStore settings;
     KelvoMusic* music = nullptr;
     platform::RandomSource* random = nullptr;

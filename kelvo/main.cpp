@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     kelvo::Form1Setup setup;
     if (folders) {
         setup.dataFolder = folders->data;
-        setup.programFolder = folders->writable;
+        setup.scoreFolder = folders->writable;
     }
     setup.music = &music;
     setup.random = &random;

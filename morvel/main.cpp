@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 
     morvel::MorvelSetup setup;
     if (folders) {
-        setup.programFolder = folders->writable;
+        setup.scoreFolder = folders->writable;
     }
     setup.game = &game;
     setup.rankingUrl = QStringLiteral(MORVEL_RANKING_URL);

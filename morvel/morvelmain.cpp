@@ -270,7 +270,7 @@ void MORVELMAIN::ColourTiles() {
 }
 
 scorekeep::ScoreContext MORVELMAIN::Context() const {
-    return {scorekeep::Game::Morvel, setup_.programFolder, setup_.rankingUrl};
+    return {scorekeep::Game::Morvel, setup_.scoreFolder, setup_.rankingUrl};
 }
 
 void MORVELMAIN::Command1_Click(int b) {

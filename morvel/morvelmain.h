@@ -19,7 +19,7 @@ namespace morvel {
 // What every Morvel main window is made with. The game lives as long as the program: the
 // game-over dialog reads its counters, and a retry hands it, emptied, to a fresh window.
 struct MorvelSetup {
-    QString programFolder;  // where the hi-score file lies
+    QString scoreFolder;  // where the hi-score file lies
     MorvelGame* game = nullptr;
     QString rankingUrl;  // the hi-score dialog's ranking page; empty: none
 };

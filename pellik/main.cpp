@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
     pellik::PellikSetup setup;
     if (folders) {
-        setup.programFolder = folders->writable;
+        setup.scoreFolder = folders->writable;
     }
     setup.random = &random;
     setup.failedRun = &failedRun;

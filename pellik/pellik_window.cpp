@@ -181,7 +181,7 @@ void PELLIK::Retry() {
 scorekeep::ScoreContext PELLIK::Context() const {
     scorekeep::ScoreContext context;
     context.game = scorekeep::Game::Pellik;
-    context.programFolder = setup_.programFolder;
+    context.scoreFolder = setup_.scoreFolder;
     context.failedRun = setup_.failedRun;
     return context;
 }

@@ -21,7 +21,7 @@ namespace pellik {
 // What the program hands its one window: the generator and the run of games without a hit
 // live as long as the program, through every retry.
 struct PellikSetup {
-    QString programFolder;  // where the hi-score file lies
+    QString scoreFolder;  // where the hi-score file lies
     platform::RandomSource* random = nullptr;
     scorekeep::FailedGameRun* failedRun = nullptr;
 };

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 
     zindo::ZindoSetup setup;
     if (folders) {
-        setup.programFolder = folders->writable;
+        setup.scoreFolder = folders->writable;
     }
     setup.game = &game;
     if (!platform::forms::RunGuarded([&] { zindo::ZindoWindow::Load(setup); })) {

@@ -158,7 +158,7 @@ void ZindoWindow::Form_Load() {
 
 scorekeep::ScoreContext ZindoWindow::Context() const {
     return {
-        .game = scorekeep::Game::Zindo, .programFolder = setup_.programFolder, .rankingUrl = {}};
+        .game = scorekeep::Game::Zindo, .scoreFolder = setup_.scoreFolder, .rankingUrl = {}};
 }
 
 void ZindoWindow::ShowTargets() {

@@ -21,7 +21,7 @@ namespace zindo {
 // generator and the shot count, for its whole run; the window made afresh for each new game
 // gets the same one.
 struct ZindoSetup {
-    QString programFolder;  // where the hi-score file lies
+    QString scoreFolder;  // where the hi-score file lies
     ZindoGame* game = nullptr;
 };
 

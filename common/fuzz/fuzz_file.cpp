@@ -3,6 +3,7 @@
 // one of those, a link that leads nowhere. Every load, name entry and worst-run save must end at
 // once (a FIFO opened by mistake would hang the target), succeed exactly on regular files and
 // then read back as saved, and leave what is not a regular file as it was.
+#include "common/game_rows.h"
 #include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 
@@ -81,7 +82,7 @@ Input Parse(const std::uint8_t* data, std::size_t size) {
         return static_cast<std::int32_t>(value);
     };
     input.kind = static_cast<Kind>(byte(0) % kKinds);
-    input.rules = &scorekeep::kScoreRules[byte(1) & 3];
+    input.rules = &scorekeep::kGameRows[byte(1) % scorekeep::kGameRows.size()].score;
     input.operation = (byte(1) >> 2) & 3;
     static constexpr mode_t kModes[] = {0600, 0640, 0644, 0666};
     input.mode = kModes[(byte(1) >> 4) & 3];
@@ -242,8 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString run = Workspace() + QStringLiteral("/run");
     QDir(run).removeRecursively();
     Check(QDir().mkpath(run));
-    const scorekeep::HiScoreFile file(*input.rules, run.toStdString());
-    const QString path = QString::fromStdString(file.path());
+    const scorekeep::HiScoreFile file(*input.rules, run);
+    const QString path = file.path();
     const QString thing = Prepare(input, run, path);
     const bool regular = IsRegular(input.kind);
     struct stat before {};

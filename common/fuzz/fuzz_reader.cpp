@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the four games' record reader: nothing may crash or misbehave, and
 // every table read must write and read back unchanged. The first byte picks the game, the rest
 // is the file, so that each input runs one layout and the target stays fast.
+#include "common/game_rows.h"
 #include "common/hiscore.h"
 #include "platform/core/sjis.h"
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const scorekeep::ScoreRules& rules =
-        scorekeep::kScoreRules[data[0] % scorekeep::kScoreRules.size()];
+        scorekeep::kGameRows[data[0] % scorekeep::kGameRows.size()].score;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::int32_t newValue = 0;
     std::memcpy(&newValue, bytes.data(), std::min(bytes.size(), sizeof newValue));

@@ -180,7 +180,7 @@ private slots:
 
 private:
     scorekeep::ScoreContext context() const {
-        return {.game = Game::Kelvo, .programFolder = programFolder(), .rankingUrl = {}};
+        return {.game = Game::Kelvo, .scoreFolder = programFolder(), .rankingUrl = {}};
     }
     GameActions actions() {
         return {[this] { log_.append("retry"); }, [this] { log_.append("quit"); }};

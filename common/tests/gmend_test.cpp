@@ -1,5 +1,6 @@
 // The game-over dialog of the four games, driven through its real widgets.
 #include "common/gmend.h"
+#include "common/game_rows.h"
 #include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/forms.h"
@@ -153,8 +154,7 @@ GMEND* GmendTest::Open(Game game, GameResult result) {
 }
 
 QString GmendTest::FilePath(Game game) const {
-    return QString::fromStdString(
-        scorekeep::HiScorePath(scorekeep::RulesFor(game), programFolder().toStdString()));
+    return scorekeep::HiScoreFile(scorekeep::RulesFor(game), programFolder()).path();
 }
 
 void GmendTest::Save(Game game, const HiScoreTable& table) {
@@ -413,7 +413,7 @@ void GmendTest::enterAtOnceRepeatsRankOne() {
     QTest::keyClick(box, Qt::Key_Return);
 
     std::optional<HiScoreTable> saved =
-        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Zindo), programFolder().toStdString())
+        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Zindo), programFolder())
             .LoadTable(nullptr);
     QVERIFY(saved.has_value());
     QCOMPARE(saved->ranks[0].rankedValue, 950);
@@ -558,7 +558,7 @@ void GmendTest::kelvoWait() {
     VerifyNameMode(dialog);
     QTest::keyClick(dialog->controls().widget("PNAME"), Qt::Key_Return);
     std::optional<HiScoreTable> saved =
-        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Kelvo), programFolder().toStdString())
+        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Kelvo), programFolder())
             .LoadTable(nullptr);
     QVERIFY(saved.has_value());
     QCOMPARE(saved->ranks[2].rankedValue, shown.toInt());
@@ -606,7 +606,7 @@ void GmendTest::pellikFailedRun() {
     QCOMPARE(failedRun_.games, 3);
 
     std::optional<HiScoreTable> saved =
-        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Pellik), programFolder().toStdString())
+        scorekeep::HiScoreFile(scorekeep::RulesFor(Game::Pellik), programFolder())
             .LoadTable(nullptr);
     QVERIFY(saved.has_value());
     HiScoreTable expected = table;

@@ -1,6 +1,7 @@
 // The hi-score dialog of all four games, driven through its widgets on the offscreen platform.
 #include "common/hi_s.h"
 
+#include "common/game_rows.h"
 #include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
 #include "platform/forms/forms.h"
@@ -284,9 +285,8 @@ private slots:
         HI_S* dialog = HI_S::Show(context(game, ""));
         CompareTexts(dialog, EmptyTexts(game));
         QVERIFY(messages().isEmpty());
-        const std::string path =
-            scorekeep::HiScorePath(scorekeep::RulesFor(game), programFolder().toStdString());
-        QVERIFY(QFile::exists(QString::fromStdString(path)));
+        QVERIFY(QFile::exists(
+            scorekeep::HiScoreFile(scorekeep::RulesFor(game), programFolder()).path()));
     }
 
     void storedTableIsShown_data() { gamesColumn(); }
@@ -298,7 +298,7 @@ private slots:
 
     void failedLoadNamesTheFileAndShowsTheEmptyTable() {
         ScoreContext broken = context(Game::Kelvo, "");
-        broken.programFolder = programFile("no-such-folder");
+        broken.scoreFolder = programFile("no-such-folder");
         HI_S* dialog = HI_S::Show(broken);
         QCOMPARE(messages().size(), 1);
         QCOMPARE(messageBoxes().front().over, dialog);
@@ -509,12 +509,12 @@ private:
     }
 
     ScoreContext context(Game game, const QString& page) const {
-        return {.game = game, .programFolder = programFolder(), .rankingUrl = page};
+        return {.game = game, .scoreFolder = programFolder(), .rankingUrl = page};
     }
 
     void save(Game game, HiScoreTable table) const {
         table.StampTable(scorekeep::RulesFor(game));
-        const scorekeep::HiScoreFile file(scorekeep::RulesFor(game), programFolder().toStdString());
+        const scorekeep::HiScoreFile file(scorekeep::RulesFor(game), programFolder());
         scorekeep::FileError error;
         QVERIFY2(file.SaveTable(table, &error), error.message.c_str());
     }

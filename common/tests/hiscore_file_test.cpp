@@ -2,6 +2,8 @@
 // merging with another copy's save, and the messages when the file cannot be used: a full
 // disk, a special file or a folder in its place, a link, no program folder.
 #include "common/hiscore_file.h"
+
+#include "common/game_rows.h"
 #include "common/tests/record_bytes.h"
 #include "platform/core/sjis.h"
 #include "testsupport/file_bytes.h"
@@ -47,10 +49,8 @@ HiScoreTable LongKelvoTable() {
 
 class HiScoreFileTest : public testing::Test {
 protected:
-    std::string Folder() const { return dir_.path().toStdString(); }
-    QString PathOf(Game game) const {
-        return QString::fromStdString(HiScoreFile(RulesFor(game), Folder()).path());
-    }
+    QString Folder() const { return dir_.path(); }
+    QString PathOf(Game game) const { return HiScoreFile(RulesFor(game), Folder()).path(); }
 
     std::string ReadBytes(Game game) const {
         return testsupport::ReadFileBytes(PathOf(game).toStdString());
@@ -63,17 +63,32 @@ protected:
 };
 
 TEST_F(HiScoreFileTest, LoadCreatesTheMissingFileEmptyAndReadsTheEmptyTable) {
-    for (const auto& rules : scorekeep::kScoreRules) {
+    for (const scorekeep::GameRow& row : scorekeep::kGameRows) {
+        const scorekeep::ScoreRules& rules = row.score;
         SCOPED_TRACE(rules.fileName);
         const HiScoreFile file(rules, Folder());
         FileError error;
         const auto table = file.LoadTable(&error);
         ASSERT_TRUE(table.has_value()) << error.message;
         EXPECT_EQ(*table, HiScoreTable{});
-        EXPECT_EQ(QFileInfo(QString::fromStdString(file.path())).size(), 0);
+        EXPECT_EQ(QFileInfo(file.path()).size(), 0);
     }
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{"MORVEL.DAT", "PELLIK.DAT", "ZINDO.DAT", "kelvo.DAT"}));
+}
+
+// The file's name is joined to the folder with the separator where the game's rules say so, and
+// otherwise appended to it as it stands, so a folder ending in the separator gets a second one.
+TEST(HiScorePath, OneGameJoinsAndTheOthersAppendTheirLiteralWithTheSeparator) {
+    const auto path = [](Game game, const char* folder) {
+        return HiScoreFile(RulesFor(game), QString::fromUtf8(folder)).path();
+    };
+    EXPECT_EQ(path(Game::Kelvo, "/g"), "/g/kelvo.DAT");
+    EXPECT_EQ(path(Game::Kelvo, "/g/"), "/g/kelvo.DAT");
+    EXPECT_EQ(path(Game::Zindo, "/g"), "/g/ZINDO.DAT");
+    EXPECT_EQ(path(Game::Morvel, "/g"), "/g/MORVEL.DAT");
+    EXPECT_EQ(path(Game::Pellik, "/g"), "/g/PELLIK.DAT");
+    EXPECT_EQ(path(Game::Zindo, "/g/"), "/g//ZINDO.DAT");
 }
 
 TEST_F(HiScoreFileTest, FirstZindoEntryWritesTheWorkedExample) {
@@ -316,8 +331,8 @@ TEST_F(HiScoreFileTest, AFolderWhereTheFileShouldBeIsReportedAndNothingIsSaved) 
 }
 
 TEST_F(HiScoreFileTest, AMissingFolderIsReported) {
-    const std::string folder = Folder() + "/gone";
-    const HiScoreFile file(RulesFor(Game::Kelvo), folder);
+    const std::string folder = Folder().toStdString() + "/gone";
+    const HiScoreFile file(RulesFor(Game::Kelvo), QString::fromStdString(folder));
     FileError error;
     EXPECT_FALSE(file.LoadTable(&error).has_value());
     EXPECT_EQ(error.message, "ハイスコアファイル \"" + folder +
@@ -369,7 +384,8 @@ TEST_F(HiScoreFileTest, ANameThatIsNotValidShiftJisSurvivesALoadAndSave) {
 }
 
 TEST_F(HiScoreFileTest, WithoutAProgramFolderNothingIsReadOrWritten) {
-    for (const auto& rules : scorekeep::kScoreRules) {
+    for (const scorekeep::GameRow& row : scorekeep::kGameRows) {
+        const scorekeep::ScoreRules& rules = row.score;
         SCOPED_TRACE(rules.fileName);
         const HiScoreFile file(rules, "");
         FileError error;
@@ -379,7 +395,7 @@ TEST_F(HiScoreFileTest, WithoutAProgramFolderNothingIsReadOrWritten) {
         EXPECT_FALSE(file.SaveTable(HiScoreTable{}, nullptr));
         EXPECT_FALSE(file.SaveNameEntry(1, 1, "a", nullptr).has_value());
         EXPECT_FALSE(file.SaveWorstFailedRun(1, nullptr).has_value());
-        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file.path())));
+        EXPECT_FALSE(QFileInfo::exists(file.path()));
     }
 }
 
@@ -458,8 +474,8 @@ TEST_F(HiScoreFileTest, ANameEntryOnAFullDiskFailsAndKeepsTheOldRecord) {
     if (!disk.mounted()) {
         GTEST_SKIP() << "no small tmpfs to fill: " << disk.whyNot().toStdString();
     }
-    const HiScoreFile file(RulesFor(Game::Kelvo), disk.path().toStdString());
-    const std::string path = file.path();
+    const HiScoreFile file(RulesFor(Game::Kelvo), disk.path());
+    const std::string path = file.path().toStdString();
     for (const int freePages : {0, 1}) {
         SCOPED_TRACE(std::to_string(freePages) + " pages free");
         disk.Empty();
@@ -499,7 +515,7 @@ TEST_F(HiScoreFileTest, AWriteThatFailsPartWayKeepsTheOldRecord) {
     }
     EXPECT_FALSE(saved.has_value());
     EXPECT_EQ(error.message,
-              "ハイスコアファイル \"" + file.path() +
+              "ハイスコアファイル \"" + file.path().toStdString() +
                   "\" に書き込めませんでした。\nシステムからの情報: " + std::strerror(EFBIG));
     EXPECT_EQ(ReadBytes(Game::Kelvo), oldBytes);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kelvo.DAT"});

@@ -1,4 +1,5 @@
 // The four games' record layouts, bit for bit, and how short and foreign bytes read.
+#include "common/game_rows.h"
 #include "common/hiscore.h"
 #include "common/tests/record_bytes.h"
 
@@ -85,7 +86,8 @@ TEST(RecordLayout, SizesFollowTheNameLengths) {
 
 TEST(RecordRoundTrip, EveryGameReadsBackWhatItWrote) {
     const std::string anyBytes("\x00\x80\xFF\x82\xA0 \n", 7);
-    for (const auto& rules : scorekeep::kScoreRules) {
+    for (const scorekeep::GameRow& row : scorekeep::kGameRows) {
+        const scorekeep::ScoreRules& rules = row.score;
         HiScoreTable table = Table({INT32_MIN, anyBytes, INT32_MAX}, {-7, std::string(300, 'n'), 0},
                                    {65536, "\x81\x60", -1}, -146, rules.hasCheckWord ? -5 : 0,
                                    rules.hasWorstFailedRun ? 1 << 30 : 0);

@@ -1,5 +1,7 @@
-// The top-three table's ranking rules and the paths of the four games' files.
+// The top-three table's ranking rules in each game's direction.
 #include "common/hiscore.h"
+
+#include "common/game_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -161,39 +163,10 @@ TEST(MorvelEmptyFile, AnyTimeUnder36000TakesRankOne) {
     EXPECT_EQ(table.ranks[2], (ScoreEntry{36000, "", 0}));
 }
 
-struct JoinCase {
-    const char* folder;
-    const char* name;
-    const char* path;
-};
-
-class JoinPath : public testing::TestWithParam<JoinCase> {};
-
-TEST_P(JoinPath, AddsTheSeparatorOnlyWhenTheFolderDoesNotEndInOne) {
-    EXPECT_EQ(scorekeep::JoinPath(GetParam().folder, GetParam().name), GetParam().path);
-}
-
-INSTANTIATE_TEST_SUITE_P(Folders, JoinPath,
-                         testing::Values(JoinCase{"/games", "A.MID", "/games/A.MID"},
-                                         JoinCase{"/games/", "A.MID", "/games/A.MID"},
-                                         JoinCase{"/", "A.MID", "/A.MID"},
-                                         JoinCase{"", "A.MID", "/A.MID"},
-                                         JoinCase{"/games//", "A.MID", "/games//A.MID"},
-                                         JoinCase{"C:\\GAMES", "A.MID", "C:\\GAMES/A.MID"}));
-
-TEST(HiScorePath, KelvoJoinsAndTheOthersAppendTheirLiteralWithTheSeparator) {
-    EXPECT_EQ(HiScorePath(RulesFor(Game::Kelvo), "/g"), "/g/kelvo.DAT");
-    EXPECT_EQ(HiScorePath(RulesFor(Game::Kelvo), "/g/"), "/g/kelvo.DAT");
-    EXPECT_EQ(HiScorePath(RulesFor(Game::Zindo), "/g"), "/g/ZINDO.DAT");
-    EXPECT_EQ(HiScorePath(RulesFor(Game::Morvel), "/g"), "/g/MORVEL.DAT");
-    EXPECT_EQ(HiScorePath(RulesFor(Game::Pellik), "/g"), "/g/PELLIK.DAT");
-    // Appended unchanged: a folder that already ends in the separator gets a second one.
-    EXPECT_EQ(HiScorePath(RulesFor(Game::Zindo), "/g/"), "/g//ZINDO.DAT");
-}
-
 TEST(ScoreRules, RulesForFindsEachGamesRow) {
     for (const Game game : {Game::Kelvo, Game::Zindo, Game::Morvel, Game::Pellik}) {
-        EXPECT_EQ(RulesFor(game).game, game);
+        EXPECT_EQ(scorekeep::RowOf(game).game, game);
+        EXPECT_EQ(&RulesFor(game), &scorekeep::RowOf(game).score);
     }
     EXPECT_EQ(RulesFor(Game::Morvel).better, scorekeep::Better::Lower);
     EXPECT_FALSE(RulesFor(Game::Pellik).hasCompanion);

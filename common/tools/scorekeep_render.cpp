@@ -1,5 +1,6 @@
 // Draws the score dialogs of every game into PNG files, to look at them without a desktop:
-// scorekeep_render <folder> writes one picture per entry of kRenderings into that folder.
+// scorekeep_render <folder> writes each game's game-over and hi-score dialogs into that folder.
+#include "common/game_rows.h"
 #include "common/gmend.h"
 #include "common/hi_s.h"
 #include "common/hiscore_file.h"
@@ -14,87 +15,93 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
 using scorekeep::Game;
+using scorekeep::GameRow;
+
+constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+// Rank 3 of every sample table: a result equal to it does not enter, one better by one does.
+constexpr std::int32_t kThird = 100;
 
 struct Rendering {
-    const char* name;  // the picture's file name without ".png"
-    // Builds the shown window on a program folder that the tool has filled with sample files.
-    std::function<QWidget*(const QString& programFolder)> show;
+    QString name;  // the picture's file name without ".png"
+    // Builds the shown window on a score folder that the tool has filled with a sample file.
+    std::function<QWidget*(const QString& scoreFolder)> show;
 };
 
 scorekeep::ScoreEntry Entry(std::int32_t value, const char* utf8Name, std::int32_t companion) {
     return {value, platform::ToShiftJis(utf8Name), companion};
 }
 
-// The longest names the box takes and the widest numbers a rank holds, so that clipping and
-// the fitted fonts show; rank 3 leaves room for a result that does not enter.
-scorekeep::HiScoreTable SampleTable(Game game) {
-    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+// The longest names the box takes and the widest numbers a rank holds, so that clipping and the
+// fitted fonts show; rank 3 leaves room for a result that enters.
+scorekeep::HiScoreTable SampleTable(const GameRow& row) {
     scorekeep::HiScoreTable table;
-    switch (game) {
-        case Game::Kelvo:
-            table.ranks = {Entry(kMost, "ケルヴォ太郎ＡＢ１２漢字", kMost),
-                           Entry(9870, "ABCDEFGHIJKL", 1234), Entry(kLeast, "", kLeast)};
-            break;
-        case Game::Zindo:
-            table.ranks = {Entry(kMost, "ＡＢＣＤＥＦＧＨＩＪＫＬ", 500),
-                           Entry(kLeast, "WWWWWWWWWWWW", 0), Entry(0, "狙撃手", 321)};
-            break;
-        case Game::Morvel:
-            table.ranks = {Entry(57, "パズル王者", 120), Entry(kMost, "ABCDEFGHIJKL", kLeast),
-                           Entry(36000, "", 0)};
-            break;
-        case Game::Pellik:
-            table.ranks = {Entry(kMost, "的中王的中王的中王的中王", 0), Entry(kLeast, "", 0),
-                           Entry(0, "ｶﾀｶﾅﾃﾞｽ", 0)};
-            table.worstFailedRun = kLeast;
-            break;
+    table.ranks = {Entry(kMost, "的中王ＡＢ１２漢字ｶﾀｶﾅ", kMost),
+                   Entry(kLeast, "WWWWWWWWWWWW", kLeast), Entry(kThird, "ABCDEFGHIJKL", 0)};
+    if (row.score.better == scorekeep::Better::Lower) {
+        table.ranks[0].rankedValue = 1;
+        table.ranks[1].rankedValue = 57;
     }
-    table.StampTable(scorekeep::RulesFor(game));
+    table.worstFailedRun = kLeast;
+    table.StampTable(row.score);
     return table;
 }
 
-std::function<QWidget*(const QString&)> ShowHiScore(Game game, const char* page) {
-    return [game, page](const QString& folder) -> QWidget* {
-        const scorekeep::HiScoreFile file(scorekeep::RulesFor(game), folder.toStdString());
-        file.SaveTable(SampleTable(game), nullptr);
-        return scorekeep::HI_S::Show({.game = game, .programFolder = folder, .rankingUrl = page});
-    };
+void PutSampleFile(const GameRow& row, const QString& folder) {
+    const scorekeep::HiScoreFile file(row.score, folder);
+    file.SaveTable(SampleTable(row), nullptr);
 }
 
-// The game-over dialog on the sample table: a result that keeps the buttons (Kelvo's under
-// Easy, Pellik's without a hit, showing the run), or one that asks for a name.
-std::function<QWidget*(const QString&)> ShowGameOver(Game game, std::int32_t value, bool easy) {
-    return [game, value, easy](const QString& folder) -> QWidget* {
-        const scorekeep::HiScoreFile file(scorekeep::RulesFor(game), folder.toStdString());
-        file.SaveTable(SampleTable(game), nullptr);
-        scorekeep::GameResult result;
-        result.rankedValue = value;
-        result.companionValue = 321;
-        result.easyTicked = easy;
-        return scorekeep::GMEND::Show({.game = game, .programFolder = folder, .rankingUrl = {}},
-                                      result, {});
-    };
+Rendering HiScores(const GameRow& row) {
+    return {QStringLiteral("hi_s_%1").arg(QString::fromUtf8(row.name)),
+            [&row](const QString& folder) -> QWidget* {
+                PutSampleFile(row, folder);
+                const QString page = row.hiScoreDialog.rankingButton
+                                         ? QStringLiteral("https://example.org/ranking")
+                                         : QString();
+                return scorekeep::HI_S::Show(
+                    {.game = row.game, .scoreFolder = folder, .rankingUrl = page});
+            }};
 }
 
-const Rendering kRenderings[] = {
-    {"gmend_kelvo_buttons", ShowGameOver(Game::Kelvo, 123456, true)},
-    {"gmend_kelvo_name", ShowGameOver(Game::Kelvo, 999999, false)},
-    {"gmend_zindo_buttons", ShowGameOver(Game::Zindo, 0, false)},
-    {"gmend_zindo_name", ShowGameOver(Game::Zindo, 123456, false)},
-    {"gmend_morvel_buttons", ShowGameOver(Game::Morvel, 36000, false)},
-    {"gmend_morvel_name", ShowGameOver(Game::Morvel, 56, false)},
-    {"gmend_pellik_run", ShowGameOver(Game::Pellik, 0, false)},
-    {"gmend_pellik_name", ShowGameOver(Game::Pellik, 99, false)},
-    {"hi_s_kelvo", ShowHiScore(Game::Kelvo, "https://example.org/kelvo")},
-    {"hi_s_zindo", ShowHiScore(Game::Zindo, "")},
-    {"hi_s_morvel", ShowHiScore(Game::Morvel, "")},
-    {"hi_s_pellik", ShowHiScore(Game::Pellik, "")},
-};
+// The game-over dialog on the sample table, after a result of value.
+Rendering GameOver(const GameRow& row, const char* what, std::int32_t value, bool easy) {
+    return {QStringLiteral("gmend_%1_%2").arg(QString::fromUtf8(row.name), QString::fromUtf8(what)),
+            [&row, value, easy](const QString& folder) -> QWidget* {
+                PutSampleFile(row, folder);
+                scorekeep::GameResult result;
+                result.rankedValue = value;
+                result.companionValue = 321;
+                result.easyTicked = easy;
+                return scorekeep::GMEND::Show(
+                    {.game = row.game, .scoreFolder = folder, .rankingUrl = {}}, result, {});
+            }};
+}
+
+// Each game's dialogs: the game-over dialog with a result that keeps the buttons and one that
+// asks for a name, the steps only some games take (the Easy tick, the run of games without a
+// hit), and the hi-score table.
+std::vector<Rendering> Renderings() {
+    std::vector<Rendering> renderings;
+    for (const GameRow& row : scorekeep::kGameRows) {
+        const bool lower = row.score.better == scorekeep::Better::Lower;
+        renderings.push_back(GameOver(row, "buttons", kThird, false));
+        renderings.push_back(GameOver(row, "name", lower ? kThird - 1 : kThird + 1, false));
+        if (row.gameOver.easySkipsEntry) {
+            renderings.push_back(GameOver(row, "easy", kThird + 1, true));
+        }
+        if (row.gameOver.countsFailedGames) {
+            renderings.push_back(GameOver(row, "run", 0, false));
+        }
+        renderings.push_back(HiScores(row));
+    }
+    return renderings;
+}
 
 }  // namespace
 
@@ -115,11 +122,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const Rendering& rendering : kRenderings) {
+    for (const Rendering& rendering : Renderings()) {
         QTemporaryDir folder;
         QWidget* window = rendering.show(folder.path());
         QApplication::processEvents();
-        const QString path = output.filePath(QString::fromUtf8(rendering.name) + ".png");
+        const QString path = output.filePath(rendering.name + ".png");
         if (window == nullptr || !window->grab().save(path)) {
             err << "cannot write " << path << "\n";
             ++failures;

@@ -26,7 +26,7 @@ void Form1Fixture::CleanupForm1Test() {
 Form1* Form1Fixture::Load() {
     Form1Setup setup;
     setup.dataFolder = dataFolder_.isEmpty() ? programFolder() : dataFolder_;
-    setup.programFolder = programFolder();
+    setup.scoreFolder = programFolder();
     setup.settings = platform::SettingsStore(settingsFolder());
     setup.music = music_.get();
     setup.random = random_.get();

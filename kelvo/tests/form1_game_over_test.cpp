@@ -1,5 +1,6 @@
 // The road from Form1 to the score dialogs: the last press, the name entry, NEW GAME and END,
 // the hi-score menu, the End item, and the overflow guard that ends the program.
+#include "common/game_rows.h"
 #include "common/hi_s.h"
 #include "common/hiscore.h"
 #include "kelvo/tests/form1_fixture.h"

@@ -93,7 +93,7 @@ int RunInTheFolder(int argc, char** argv) {
     kelvo::Form1Setup setup;
     if (folders) {
         setup.dataFolder = folders->data;
-        setup.programFolder = folders->writable;
+        setup.scoreFolder = folders->writable;
     }
     setup.settings = platform::SettingsStore(QString::fromLocal8Bit(argv[2]));
     setup.music = &music;

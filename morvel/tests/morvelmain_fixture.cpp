@@ -30,7 +30,7 @@ void MorvelWindowFixture::ScriptDeal(const Board& deal) {
 MORVELMAIN* MorvelWindowFixture::Load(const Board& deal, const QString& rankingUrl) {
     ScriptDeal(deal);
     morvel::MorvelSetup setup;
-    setup.programFolder = programFolder();
+    setup.scoreFolder = programFolder();
     setup.game = game_.get();
     setup.rankingUrl = rankingUrl;
     form_ = MORVELMAIN::Load(setup);

@@ -2,6 +2,7 @@
 // dialog, a name is stored, RETRY deals in a fresh window, END ends; a scripted solver wins.
 #include "morvel/tests/morvelmain_fixture.h"
 
+#include "common/game_rows.h"
 #include "common/hiscore.h"
 
 #include <QApplication>

@@ -124,7 +124,7 @@ void PellikWindowTest::cleanup() {
 PELLIK* PellikWindowTest::Load(double firstPrize) {
     random_->Script({firstPrize});
     pellik::PellikSetup setup;
-    setup.programFolder = programFolder();
+    setup.scoreFolder = programFolder();
     setup.random = random_.get();
     setup.failedRun = &run_;
     window_ = PELLIK::Load(setup);

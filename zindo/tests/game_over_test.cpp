@@ -3,6 +3,7 @@
 // run-time error, and a whole game played on the program's own generator.
 #include "zindo/tests/window_fixture.h"
 
+#include "common/game_rows.h"
 #include "common/hiscore.h"
 #include "platform/core/checked.h"
 

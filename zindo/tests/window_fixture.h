@@ -65,7 +65,7 @@ protected:
     // A fresh window over the test's folder and game, shown and active.
     ZindoWindow* Load() {
         ZindoSetup setup;
-        setup.programFolder = programFolder();
+        setup.scoreFolder = programFolder();
         setup.game = game.get();
         window = ZindoWindow::Load(setup);
         if (!QTest::qWaitForWindowActive(window)) {
