@@ -13,7 +13,7 @@ if [ $# -gt 2 ]; then
   shift 2
   games=$*
 else
-  games="kelvo zindo morvel pellik"
+  games=$("$top/scripts/games.sh" | tr "\n" " ")
 fi
 # shellcheck disable=SC2086
 cmake --build "$build" --target $games first_paint_shim fixed_clock_shim kelvo_tune_files \

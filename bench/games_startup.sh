@@ -20,7 +20,7 @@ if [ $# -gt 2 ]; then
   shift 2
   games=$*
 else
-  games="kelvo zindo morvel pellik"
+  games=$("$top/scripts/games.sh" | tr "\n" " ")
 fi
 if [ "$rounds" -lt 7 ]; then
   echo "at least 7 rounds" >&2

@@ -8,16 +8,18 @@ find_program(VARN_DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(VARN_APPSTREAMCLI appstreamcli)
 find_program(VARN_GZIP gzip)
 
-# varn_desktop(<name> ICONS <source>)
+# varn_desktop(<name> ICONS <source> DESCRIPTION <line>)
 #   <source>: the game's icon tool, whose main hands its icon drawing to
-#   platform::forms::ExportIcons. The game's folder holds desktop/<name>.desktop.in,
+#   platform::forms::ExportIcons. <line>: what the game is, in a few words for the package's
+#   description ("guess which of three buttons hides the prize"). The game's folder holds desktop/<name>.desktop.in,
 #   desktop/<name>.metainfo.xml.in and desktop/<name>.6.in, with @VARN_DESKTOP_ID@,
 #   @VARN_PROJECT_URL@, @VARN_SCREENSHOT_URL@, @PROJECT_VERSION@ and @VARN_RELEASE_DATE@ filled in.
 function(varn_desktop name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ICONS" "")
-  if(arg_UNPARSED_ARGUMENTS OR NOT arg_ICONS)
-    message(FATAL_ERROR "varn_desktop(${name} ICONS <source>)")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ICONS;DESCRIPTION" "")
+  if(arg_UNPARSED_ARGUMENTS OR NOT arg_ICONS OR NOT arg_DESCRIPTION)
+    message(FATAL_ERROR "varn_desktop(${name} ICONS <source> DESCRIPTION <line>)")
   endif()
+  set_property(GLOBAL PROPERTY VARN_DESCRIPTION_${name} "${arg_DESCRIPTION}")
   set(VARN_DESKTOP_ID ${VARN_APP_ID_PREFIX}.${name})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/desktop)
   # The program names itself to the desktop by its launcher, so its windows take the launcher's

@@ -8,6 +8,16 @@ set(VARN_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 set(VARN_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/varn)
 set(VARN_DATA_INSTALL_FULL_DIR ${CMAKE_INSTALL_FULL_DATADIR}/varn)
 
+# Installs files a game only reads into its data folder, <datadir>/varn/<game>, and notes them
+# for the install check (VARN_DATA_FILES: <game>/<file name>).
+function(varn_install_data game)
+  install(FILES ${ARGN} DESTINATION ${VARN_DATA_INSTALL_DIR}/${game})
+  foreach(file ${ARGN})
+    get_filename_component(file_name ${file} NAME)
+    set_property(GLOBAL APPEND PROPERTY VARN_DATA_FILES ${game}/${file_name})
+  endforeach()
+endfunction()
+
 # A Qt Test program registered with ctest, run on the offscreen platform, linked with the shared
 # test support (scripted random source, recording MCI, file bytes, window fixture).
 function(varn_qt_test name)
@@ -78,7 +88,7 @@ function(varn_game name)
     list(APPEND beside ${copy})
   endforeach()
   add_custom_target(${name}_files ALL DEPENDS ${beside})
-  install(FILES ${arg_FILES} DESTINATION ${VARN_DATA_INSTALL_DIR}/${name})
+  varn_install_data(${name} ${arg_FILES})
 
   if(arg_PROGRAM)
     add_executable(${name} ${arg_PROGRAM})

@@ -6,7 +6,31 @@ set(CPACK_PACKAGE_NAME varn-games)
 set(CPACK_PACKAGE_VENDOR VARN)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${VARN_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four small desktop mini-games: Kelvo, Zindo, Morvel, Pellik")
+# A word with its first letter capital: a game as players see its name ("Kelvo").
+function(varn_capitalised out word)
+  string(SUBSTRING ${word} 0 1 first)
+  string(SUBSTRING ${word} 1 -1 rest)
+  string(TOUPPER ${first} first)
+  set(${out} ${first}${rest} PARENT_SCOPE)
+endfunction()
+
+# The games by name, and the line each gives for the description.
+set(titles)
+set(lines)
+foreach(game ${VARN_GAMES})
+  varn_capitalised(title ${game})
+  get_property(line GLOBAL PROPERTY VARN_DESCRIPTION_${game})
+  list(APPEND titles ${title})
+  string(APPEND lines "\n - ${title}: ${line};")
+endforeach()
+string(REGEX REPLACE ";$" "." lines "${lines}")
+list(JOIN titles ", " title_list)
+list(LENGTH VARN_GAMES count)
+math(EXPR index "${count} - 1")
+set(number_words one two three four five six seven eight nine)
+list(GET number_words ${index} count_word)
+varn_capitalised(count_title ${count_word})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${count_word} small desktop mini-games: ${title_list}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -18,12 +42,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VARN_PROJECT_URL})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VARN_PACKAGE_MAINTAINER})
 # The extended description under the summary; CPack leads every line with the blank dpkg
 # wants, so the list's lines, led by one more, are shown as they stand.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Four single-player games for the desktop, with Japanese captions and a
-top-three table with the players' names for each:
- - Kelvo: press the digits of a keypad grid until its lines add up to nine;
- - Zindo: shoot falling targets back up before one passes the line;
- - Morvel: turn the rows and columns of a 5x5 board back into order;
- - Pellik: guess which of three buttons hides the prize.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${count_title} single-player games for the desktop, with Japanese captions and a
+top-three table with the players' names for each:${lines}
 Each is a program of its own, with a launcher in the desktop's games menu.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened at run time, so no linker sees them: the General MIDI

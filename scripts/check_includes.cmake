@@ -8,7 +8,8 @@ if(NOT SOURCE_DIR)
   get_filename_component(SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 endif()
 
-set(games kelvo morvel zindo pellik)
+include(${SOURCE_DIR}/cmake/VarnGames.cmake)
+set(games ${VARN_GAMES})
 set(files)
 foreach(folder platform common testsupport bench ${games})
   file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h

@@ -1,12 +1,12 @@
-# Installs a build into a fresh prefix and checks what a desktop sees there: the four programs
+# Installs a build into a fresh prefix and checks what a desktop sees there: every game's program
 # and the music module, the games' data in share/varn/<game> and nothing of it beside the
 # programs, a launcher, metadata, a manual page and every icon size per game, the launchers
 # and metadata valid (when the validators are installed).
 # Usage: cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder to install into> -DID_PREFIX=<prefix>
-#   -DICON_SIZES=<sizes> [-DDESKTOP_FILE_VALIDATE=<tool>] [-DAPPSTREAMCLI=<tool>]
-#   -P scripts/check_install.cmake
+#   -DGAMES=<games> -DDATA_FILES=<game/file ...> -DICON_SIZES=<sizes>
+#   [-DDESKTOP_FILE_VALIDATE=<tool>] [-DAPPSTREAMCLI=<tool>] -P scripts/check_install.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(required BUILD_DIR PREFIX ID_PREFIX ICON_SIZES)
+foreach(required BUILD_DIR PREFIX ID_PREFIX GAMES DATA_FILES ICON_SIZES)
   if(NOT ${required})
     message(FATAL_ERROR "check_install: ${required} is not set")
   endif()
@@ -19,7 +19,7 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "check_install: cmake --install failed (${installed})")
 endif()
 
-set(games kelvo zindo morvel pellik)
+set(games ${GAMES})
 set(expected)
 foreach(game ${games})
   set(id ${ID_PREFIX}.${game})
@@ -29,8 +29,9 @@ foreach(game ${games})
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${id}.png)
   endforeach()
 endforeach()
-list(APPEND expected share/varn/kelvo/KELVO.HLP share/varn/kelvo/KELVO1.MID
-  share/varn/kelvo/KELVO2.MID share/varn/kelvo/KELVO3.MID)
+foreach(file ${DATA_FILES})
+  list(APPEND expected share/varn/${file})
+endforeach()
 
 set(problems)
 foreach(file ${expected})

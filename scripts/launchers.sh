@@ -5,6 +5,7 @@
 # Usage: launchers.sh [APPLICATIONS_FOLDER]   (default /usr/share/applications; needs xvfb and
 # xdotool for the play, and the programs on PATH as the launchers name them)
 set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
 apps=${1:-/usr/share/applications}
 data=${XDG_DATA_HOME:-$HOME/.local/share}/VARN
 work=$(mktemp -d)
@@ -65,9 +66,12 @@ wait_for() {
   [ -e "$awaited" ]
 }
 
-# game, title of its main window, hi-score file, how it is played until it writes that file
+# Plays the game whose facts scripts/games.sh's folder gives in desktop/scripted_play.sh until it
+# writes its hi-score file.
 play() {
-  game=$1 title=$2 file=$3 how=$4
+  game=$1
+  # shellcheck disable=SC1090
+  . "$top/$game/desktop/scripted_play.sh"
   entry=$(grep -l "^Exec=$game\$" "$apps"/*.desktop 2>/dev/null | head -n 1)
   if [ -z "$entry" ]; then
     fail "$game: no launcher in $apps"
@@ -84,19 +88,10 @@ play() {
       cat "$work/$game.log"
     else
       sleep 1
-      case $how in
-      hiscore-menu-key) keys ctrl+h ;;
-      hiscore-menu-walk) keys alt Down Down Return ;;
-      start-then-wait) keys F5 ;;
-      start-then-press) keys F5 Tab ;;
-      guess) ;;
-      esac
-      case $how in
-      guess) wait_for "$data/$file" 300 1 || true ;;
-      start-then-press) wait_for "$data/$file" 300 5 7 3 || true ;;
-      start-then-wait) wait_for "$data/$file" 600 || true ;;
-      *) wait_for "$data/$file" 100 || true ;;
-      esac
+      # shellcheck disable=SC2086
+      [ -n "$start_keys" ] && keys $start_keys
+      # shellcheck disable=SC2086
+      wait_for "$data/$score_file" "$play_tenths" $play_keys || true
       # A result in the top three asks for a name: give one and store it.
       sleep 1
       keys dialog T E S T Return
@@ -112,23 +107,25 @@ play() {
   # What the program said on its way, Qt's warnings among it.
   sed "s/^/launchers: $game says: /" "$work/$game.log"
   if [ "$x" = yes ]; then
-    if [ -f "$data/$file" ]; then
-      echo "launchers: $game: $data/$file, $(wc -c <"$data/$file") bytes"
+    if [ -f "$data/$score_file" ]; then
+      echo "launchers: $game: $data/$score_file, $(wc -c <"$data/$score_file") bytes"
     else
-      fail "$game: no $file in $data"
+      fail "$game: no $score_file in $data"
     fi
   fi
 }
 
-play kelvo '^Kelvo$' kelvo.DAT start-then-press
-play zindo '^Zindo' ZINDO.DAT start-then-wait
-play morvel '^Morvel$' MORVEL.DAT hiscore-menu-walk
-play pellik '^Pellik' PELLIK.DAT guess
+games=$("$top/scripts/games.sh")
+for game in $games; do
+  play "$game"
+done
 
 # Nothing the games wrote lies among the installed files.
-for folder in /usr/games /usr/bin /usr/share/varn /usr/local/games /usr/local/bin; do
-  for file in kelvo.DAT ZINDO.DAT MORVEL.DAT PELLIK.DAT; do
-    [ -e "$folder/$file" ] && fail "$file was written into $folder"
+for game in $games; do
+  # shellcheck disable=SC1090
+  . "$top/$game/desktop/scripted_play.sh"
+  for folder in /usr/games /usr/bin /usr/share/varn /usr/local/games /usr/local/bin; do
+    [ -e "$folder/$score_file" ] && fail "$score_file was written into $folder"
   done
 done
 ls -l "$data" 2>/dev/null || true

@@ -27,9 +27,12 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
-# game, window title, keys sent once the window is up, seconds to let it settle afterwards
+# Shoots the game's window as its desktop/scripted_play.sh says: the keys sent once the window is
+# up, and the seconds it settles afterwards.
 shoot() {
-  game=$1 title=$2 keys=$3 settle=$4
+  game=$1
+  # shellcheck disable=SC1090
+  . "$top/$game/desktop/scripted_play.sh"
   if [ ! -x "$top/build/bin/$game" ]; then
     echo "screenshots: $game is not built yet, no picture"
     return
@@ -47,11 +50,11 @@ shoot() {
     exit 1
   fi
   sleep 1
-  for key in $keys; do
+  for key in $shot_keys; do
     xdotool windowfocus --sync "$window" key "$key"
     sleep 0.3
   done
-  sleep "$settle"
+  sleep "$shot_settle"
   import -window "$window" "$out/$game.png"
   kill "$program"
   wait "$program" 2>/dev/null || true
@@ -59,7 +62,6 @@ shoot() {
   echo "screenshots: $out/$game.png"
 }
 
-shoot kelvo '^Kelvo$' "F5" 1
-shoot zindo '^Zindo' "F5" 2
-shoot morvel '^Morvel$' "" 0
-shoot pellik '^Pellik' "" 0
+for game in $("$top/scripts/games.sh"); do
+  shoot "$game"
+done
