@@ -1,16 +1,41 @@
 # Pictures a program shows from its start, drawn while it is built instead of at every start.
 #
 # varn_baked_pictures(<target> <name>
-#   BAKER <source>        the tool's main, which calls platform::forms::BakePicturesMain
-#   LIBRARIES <targets>)  the drawing code it calls
+#   BAKER <source>             the tool's main, which calls platform::forms::BakePicturesMain,
+#   | ICON <header> <function> or, for an icon alone, where it is drawn: <function>(int size) in
+#                              <header>, beside the sizes kIconSizes of its namespace; the icon
+#                              comes out as kIconPictures there
+#   LIBRARIES <targets>)       the drawing code it calls
 # builds the tool <name>_bake, runs it whenever it changes, and compiles the source it writes
 # into <target>.
 function(varn_baked_pictures target name)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BAKER" "LIBRARIES")
-  if(arg_UNPARSED_ARGUMENTS OR NOT arg_BAKER)
-    message(FATAL_ERROR "varn_baked_pictures(${target} ${name}): BAKER <source> LIBRARIES ...")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BAKER" "ICON;LIBRARIES")
+  list(LENGTH arg_ICON icon_words)
+  if(arg_UNPARSED_ARGUMENTS OR (NOT arg_BAKER AND NOT icon_words EQUAL 2)
+     OR (arg_BAKER AND arg_ICON))
+    message(FATAL_ERROR
+      "varn_baked_pictures(${target} ${name}): BAKER <source> | ICON <header> <function>, LIBRARIES ...")
   endif()
-  add_executable(${name}_bake ${arg_BAKER})
+  set(baker ${arg_BAKER})
+  if(arg_ICON)
+    list(GET arg_ICON 0 icon_header)
+    list(GET arg_ICON 1 icon_function)
+    string(REGEX REPLACE "::[^:]*$" "" icon_namespace ${icon_function})
+    set(baker ${CMAKE_CURRENT_BINARY_DIR}/${name}_bake.cpp)
+    file(CONFIGURE OUTPUT ${baker} CONTENT [[
+// Draws the icon of @icon_header@ at its sizes while the program is built (made by
+// varn_baked_pictures), for the program to show as it was drawn.
+#include "@icon_header@"
+#include "platform/forms/bake/picture_baker.h"
+
+int main(int argc, char** argv) {
+    return platform::forms::BakePicturesMain(
+        argc, argv, {"@icon_header@", "@icon_namespace@"},
+        {{"kIconPictures", @icon_namespace@::kIconSizes, &@icon_function@}});
+}
+]] @ONLY)
+  endif()
+  add_executable(${name}_bake ${baker})
   target_link_libraries(${name}_bake PRIVATE ${arg_LIBRARIES} platform_picture_baker)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_baked.cpp)
   # A sanitizer build runs the tool too; what Qt keeps until exit is no leak of ours.

@@ -8,17 +8,21 @@ find_program(VARN_DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(VARN_APPSTREAMCLI appstreamcli)
 find_program(VARN_GZIP gzip)
 
-# varn_desktop(<name> ICONS <source> DESCRIPTION <line>)
-#   <source>: the game's icon tool, whose main hands its icon drawing to
-#   platform::forms::ExportIcons. <line>: what the game is, in a few words for the package's
-#   description ("guess which of three buttons hides the prize"). The game's folder holds desktop/<name>.desktop.in,
+# varn_desktop(<name> ICON <header> <function> DESCRIPTION <line>)
+#   <header>, <function>: where the game's icon is drawn, function(int size) giving the icon at
+#   one size ("pellik/icon.h" pellik::PellikIconPixmap); the icon tool that draws it into the
+#   icon theme's files is made from them. <line>: what the game is, in a few words for the
+#   package's description ("guess which of three buttons hides the prize"). The game's folder holds desktop/<name>.desktop.in,
 #   desktop/<name>.metainfo.xml.in and desktop/<name>.6.in, with @VARN_DESKTOP_ID@,
 #   @VARN_PROJECT_URL@, @VARN_SCREENSHOT_URL@, @PROJECT_VERSION@ and @VARN_RELEASE_DATE@ filled in.
 function(varn_desktop name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ICONS;DESCRIPTION" "")
-  if(arg_UNPARSED_ARGUMENTS OR NOT arg_ICONS OR NOT arg_DESCRIPTION)
-    message(FATAL_ERROR "varn_desktop(${name} ICONS <source> DESCRIPTION <line>)")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "ICON")
+  list(LENGTH arg_ICON icon_words)
+  if(arg_UNPARSED_ARGUMENTS OR NOT icon_words EQUAL 2 OR NOT arg_DESCRIPTION)
+    message(FATAL_ERROR "varn_desktop(${name} ICON <header> <function> DESCRIPTION <line>)")
   endif()
+  list(GET arg_ICON 0 icon_header)
+  list(GET arg_ICON 1 icon_function)
   set_property(GLOBAL PROPERTY VARN_DESCRIPTION_${name} "${arg_DESCRIPTION}")
   set(VARN_DESKTOP_ID ${VARN_APP_ID_PREFIX}.${name})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/desktop)
@@ -26,7 +30,17 @@ function(varn_desktop name)
   # icon and name on every desktop.
   target_compile_definitions(${name} PRIVATE VARN_DESKTOP_ID="${VARN_DESKTOP_ID}")
 
-  add_executable(${name}_icons ${arg_ICONS})
+  set(icon_tool ${out}/${name}_icons.cpp)
+  file(CONFIGURE OUTPUT ${icon_tool} CONTENT [[
+// Draws @name@'s window icon into the desktop's icon files at build time (made by varn_desktop).
+#include "@icon_header@"
+#include "platform/forms/icon_export.h"
+
+int main(int argc, char** argv) {
+    return platform::forms::ExportIcons(argc, argv, [](int size) { return @icon_function@(size); });
+}
+]] @ONLY)
+  add_executable(${name}_icons ${icon_tool})
   target_link_libraries(${name}_icons PRIVATE ${name}_window platform_icon_export)
   set(icons)
   foreach(size ${VARN_ICON_SIZES})

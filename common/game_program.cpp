@@ -1,6 +1,7 @@
 // The start of every game's program: its names, its font substitutes and its folders.
 #include "common/game_program.h"
 
+#include "common/game_rows.h"
 #include "platform/files/program_folder.h"
 #include "platform/forms/forms.h"
 
@@ -9,14 +10,14 @@
 
 namespace scorekeep {
 
-std::optional<platform::GameFolders> StartGameProgram(const char* game, const char* desktopId) {
-    QApplication::setApplicationName(QString::fromLatin1(game));
+std::optional<platform::GameFolders> StartGameProgram(Game game, const char* desktopId) {
+    const QString name = QString::fromLatin1(RowOf(game).name);
+    QApplication::setApplicationName(name);
     QApplication::setDesktopFileName(QString::fromLatin1(desktopId));
     QApplication::setQuitOnLastWindowClosed(true);
     platform::forms::InstallFontSubstitutes();
 
-    std::optional<platform::GameFolders> folders =
-        platform::FindGameFolders(QString::fromLatin1(game));
+    std::optional<platform::GameFolders> folders = platform::FindGameFolders(name);
     if (!folders) {
         platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
     }

@@ -3,12 +3,10 @@
 #include "kelvo/form1.h"
 #include "kelvo/music.h"
 #include "platform/core/random.h"
-#include "platform/forms/application.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -50,32 +48,28 @@ private:
     kelvo::KelvoMusic& music_;
 };
 
+struct KelvoProgram {
+    explicit KelvoProgram(const platform::GameFolders& folders)
+        : mci(platform::CreateSystemMci()), music(*mci) {
+        setup.dataFolder = folders.data;
+        setup.scoreFolder = folders.writable;
+        setup.music = &music;
+        setup.random = &random;
+        setup.rankingUrl = QStringLiteral(KELVO_RANKING_URL);
+    }
+
+    void Load() { prepare.emplace(kelvo::Form1::Load(setup), music); }
+
+    platform::ClockMixedRandom random;
+    std::unique_ptr<platform::Mci> mci;
+    kelvo::KelvoMusic music;
+    kelvo::Form1Setup setup;
+    std::optional<PrepareMusicOnceShown> prepare;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
-    platform::forms::Application app(argc, argv);
-    // The music's replay monitor and the hidden helpers are no windows, so they never keep the
-    // program running on their own.
-    const std::optional<platform::GameFolders> folders =
-        scorekeep::StartGameProgram("kelvo", VARN_DESKTOP_ID);
-
-    platform::ClockMixedRandom random;
-    const std::unique_ptr<platform::Mci> mci = platform::CreateSystemMci();
-    kelvo::KelvoMusic music(*mci);
-
-    kelvo::Form1Setup setup;
-    if (folders) {
-        setup.dataFolder = folders->data;
-        setup.scoreFolder = folders->writable;
-    }
-    setup.music = &music;
-    setup.random = &random;
-    setup.rankingUrl = QStringLiteral(KELVO_RANKING_URL);
-    kelvo::Form1* form = nullptr;
-    if (!platform::forms::RunGuarded([&] { form = kelvo::Form1::Load(setup); })) {
-        return 1;
-    }
-    PrepareMusicOnceShown prepare(form, music);
-    return QApplication::exec();
+    return scorekeep::RunGameProgram<KelvoProgram>(argc, argv, scorekeep::Game::Kelvo,
+                                                   VARN_DESKTOP_ID);
 }

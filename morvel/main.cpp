@@ -3,29 +3,26 @@
 #include "morvel/model/morvel_game.h"
 #include "morvel/morvelmain.h"
 #include "platform/core/random.h"
-#include "platform/forms/application.h"
 
-#include <QApplication>
+namespace {
 
-#include <optional>
+struct MorvelProgram {
+    explicit MorvelProgram(const platform::GameFolders& folders) {
+        setup.scoreFolder = folders.writable;
+        setup.game = &game;
+        setup.rankingUrl = QStringLiteral(MORVEL_RANKING_URL);
+    }
 
-int main(int argc, char** argv) {
-    // Whatever escapes a handler is shown as the run-time error message, not a silent abort.
-    platform::forms::Application app(argc, argv);
-    const std::optional<platform::GameFolders> folders =
-        scorekeep::StartGameProgram("morvel", VARN_DESKTOP_ID);
+    void Load() { morvel::MORVELMAIN::Load(setup); }
 
     platform::ClockMixedRandom random;
-    morvel::MorvelGame game(random);
-
+    morvel::MorvelGame game{random};
     morvel::MorvelSetup setup;
-    if (folders) {
-        setup.scoreFolder = folders->writable;
-    }
-    setup.game = &game;
-    setup.rankingUrl = QStringLiteral(MORVEL_RANKING_URL);
-    if (!platform::forms::RunGuarded([&] { morvel::MORVELMAIN::Load(setup); })) {
-        return 1;
-    }
-    return QApplication::exec();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return scorekeep::RunGameProgram<MorvelProgram>(argc, argv, scorekeep::Game::Morvel,
+                                                    VARN_DESKTOP_ID);
 }

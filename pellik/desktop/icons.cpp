@@ -1,8 +1,0 @@
-// Draws Pellik's window icon into the desktop's icon files at build time.
-#include "pellik/icon.h"
-#include "platform/forms/icon_export.h"
-
-int main(int argc, char** argv) {
-    return platform::forms::ExportIcons(argc, argv,
-                                        [](int size) { return pellik::PellikIconPixmap(size); });
-}
