@@ -6,7 +6,7 @@
 #include "common/gmend.h"
 #include "common/hiscore.h"
 #include "common/hiscore_file.h"
-#include "pellik/pellik_window.h"
+#include "pellik/pellik.h"
 #include "platform/core/random.h"
 #include "platform/forms/forms.h"
 

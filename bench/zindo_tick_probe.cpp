@@ -5,7 +5,7 @@
 // Usage: zindo_tick_probe [SECONDS]   (default 30)
 #include "platform/forms/forms.h"
 #include "zindo/model/zindo_game.h"
-#include "zindo/zindo_window.h"
+#include "zindo/zindo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

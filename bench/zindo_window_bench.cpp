@@ -3,7 +3,7 @@
 // Qt widgets, the least Qt itself takes for it.
 #include "bench/window_bench.h"
 #include "zindo/model/zindo_game.h"
-#include "zindo/zindo_window.h"
+#include "zindo/zindo.h"
 
 #include <QCoreApplication>
 #include <QLabel>

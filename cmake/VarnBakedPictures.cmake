@@ -46,3 +46,19 @@ int main(int argc, char** argv) {
     COMMENT "Drawing ${name} for ${target}")
   target_sources(${target} PRIVATE ${source})
 endfunction()
+
+# varn_baked_icon(<game> SOURCE <source> FUNCTION <function>)
+# A game's icon drawn in code by <function>(int size) in <source>, declared in <game>/icon.h beside
+# its sizes kIconSizes: the library <game>_icon, linked into the game's window, with every size
+# of the icon baked into the window as kIconPictures while the program is built.
+function(varn_baked_icon game)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;FUNCTION" "")
+  if(arg_UNPARSED_ARGUMENTS OR NOT arg_SOURCE OR NOT arg_FUNCTION)
+    message(FATAL_ERROR "varn_baked_icon(${game} SOURCE <source> FUNCTION <function>)")
+  endif()
+  add_library(${game}_icon STATIC ${arg_SOURCE})
+  target_link_libraries(${game}_icon PUBLIC platform_forms)
+  target_link_libraries(${game}_window PUBLIC ${game}_icon)
+  varn_baked_pictures(${game}_window ${game}_icon ICON ${game}/icon.h ${arg_FUNCTION}
+    LIBRARIES ${game}_icon)
+endfunction()

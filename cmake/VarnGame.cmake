@@ -34,6 +34,8 @@ endfunction()
 #   WINDOW <sources>            the windows, over the model, scorekeep and the forms -> <name>_window
 #   WINDOW_LIBRARIES <targets>  what else the windows link (music, ...)
 #   PROGRAM <sources>           the program, built into the program folder          -> <name>
+#   RANKING_PAGE                the hi-score dialog has a ranking-page button: its address is
+#                               the build setting <NAME>_RANKING_URL, VARN_RANKING_URL in the code
 #   FILES <files>               files the program reads: copied beside it in the build tree and
 #                               installed into its data folder, <datadir>/varn/<name>
 #   WINDOW_TEST_SUPPORT <srcs>  the game's own window fixture, linked into every window test
@@ -41,7 +43,7 @@ endfunction()
 #                               files beside the program in place)
 # A game may have only its model so far; the window parts come when they are written.
 function(varn_game name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg ""  ""
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RANKING_PAGE" ""
     "MODEL;MODEL_TESTS;WINDOW;WINDOW_LIBRARIES;PROGRAM;FILES;WINDOW_TEST_SUPPORT;WINDOW_TESTS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "varn_game(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
@@ -96,6 +98,12 @@ function(varn_game name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VARN_PROGRAM_DIR})
     add_dependencies(${name} ${name}_files)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    if(arg_RANKING_PAGE)
+      string(TOUPPER ${name} upper)
+      set(${upper}_RANKING_URL "" CACHE STRING
+        "Ranking page opened from ${name}'s hi-score dialog (http or https; empty greys the button out)")
+      target_compile_definitions(${name} PRIVATE VARN_RANKING_URL="${${upper}_RANKING_URL}")
+    endif()
   endif()
 
   if(VARN_BUILD_TESTS)

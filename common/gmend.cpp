@@ -247,12 +247,12 @@ void GMEND::SetLabel3(const char* caption) {
 // Enter stores the name as the box holds it before the key; the key itself is swallowed, so
 // no line break can reach the name. After a save that failed, Esc gives the entry up.
 void GMEND::PNAME_KeyPress(int& keyAscii) {
-    if (keyAscii == 27 && saveFailed_) {
+    if (keyAscii == forms::kKeyEscape && saveFailed_) {
         keyAscii = 0;
         LeaveNameEntry();
         return;
     }
-    if (keyAscii != 13) {
+    if (keyAscii != forms::kKeyEnter) {
         return;
     }
     keyAscii = 0;

@@ -55,7 +55,7 @@ struct KelvoProgram {
         setup.scoreFolder = folders.writable;
         setup.music = &music;
         setup.random = &random;
-        setup.rankingUrl = QStringLiteral(KELVO_RANKING_URL);
+        setup.rankingUrl = QStringLiteral(VARN_RANKING_URL);
     }
 
     void Load() { prepare.emplace(kelvo::Form1::Load(setup), music); }

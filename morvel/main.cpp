@@ -10,7 +10,7 @@ struct MorvelProgram {
     explicit MorvelProgram(const platform::GameFolders& folders) {
         setup.scoreFolder = folders.writable;
         setup.game = &game;
-        setup.rankingUrl = QStringLiteral(MORVEL_RANKING_URL);
+        setup.rankingUrl = QStringLiteral(VARN_RANKING_URL);
     }
 
     void Load() { morvel::MORVELMAIN::Load(setup); }

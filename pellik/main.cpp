@@ -2,7 +2,7 @@
 // its one main window.
 #include "common/game_over_rules.h"
 #include "common/game_program.h"
-#include "pellik/pellik_window.h"
+#include "pellik/pellik.h"
 #include "platform/core/random.h"
 
 namespace {

@@ -122,6 +122,20 @@ QObject* FindChild(const QObject* within, const QString& name, const QMetaObject
     return nullptr;
 }
 
+QString TextOf(const QObject* within, const QString& name) {
+    const auto* widget = Find<QWidget>(within, name);
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (widget != nullptr) {
+        FailTest(name.toStdString() + " is neither a label nor a button");
+    }
+    return QStringLiteral("<no %1>").arg(name);
+}
+
 QWidget* TopLevel(const QString& name) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == name && window->isVisible()) {

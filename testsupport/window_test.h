@@ -69,6 +69,10 @@ T* Find(const QObject* within, const QString& name) {
     return static_cast<T*>(FindChild(within, name, T::staticMetaObject));
 }
 
+// The text of the label or button named name inside within; a missing one fails the test and
+// reads "<no name>".
+QString TextOf(const QObject* within, const QString& name);
+
 // The visible top-level window named name, or nullptr.
 QWidget* TopLevel(const QString& name);
 // Runs events until the top-level window named name is visible; fails the test when it does not

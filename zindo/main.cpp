@@ -1,7 +1,7 @@
 // The zindo program: the game with its fixed generator for the whole run, and the first window.
 #include "common/game_program.h"
 #include "zindo/model/zindo_game.h"
-#include "zindo/zindo_window.h"
+#include "zindo/zindo.h"
 
 namespace {
 

@@ -29,14 +29,14 @@ private slots:
 void Form1CascadeTest::inputDuringACascadeWaitsUntilItEnds() {
     Load();
     StartWithCounting();
-    QWindow* window = form_->windowHandle();
-    const QPoint onCell7 = Cell(7)->mapTo(form_, Cell(7)->rect().center());
+    QWindow* window = window_->windowHandle();
+    const QPoint onCell7 = Cell(7)->mapTo(window_, Cell(7)->rect().center());
     std::vector<int> movesSeen;
     bool posted = false;
-    form_->setPauseObserver([&](int) {
-        movesSeen.push_back(form_->game().moves);
+    window_->setPauseObserver([&](int) {
+        movesSeen.push_back(window_->game().moves);
         // A countdown tick that falls into the cascade is passed over.
-        form_->KIZAMI_Timer();
+        window_->KIZAMI_Timer();
         if (posted) {
             return;
         }
@@ -57,36 +57,36 @@ void Form1CascadeTest::inputDuringACascadeWaitsUntilItEnds() {
     Cell(5)->setFocus();
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     QCOMPARE(movesSeen, std::vector<int>(14, 1));
-    QCOMPARE(form_->game().moves, 1);
+    QCOMPARE(window_->game().moves, 1);
     QCOMPARE(Caption("Label6"), "10");
-    QCOMPARE(form_->game().countdown, form_->game().timeLimit);
+    QCOMPARE(window_->game().countdown, window_->game().timeLimit);
 
-    QVERIFY(QTest::qWaitFor([this] { return form_->game().moves == 3; }));
-    QCOMPARE(form_->game().moves, 3);
+    QVERIFY(QTest::qWaitFor([this] { return window_->game().moves == 3; }));
+    QCOMPARE(window_->game().moves, 3);
 }
 
 void Form1CascadeTest::closeDuringACascadeWaitsUntilItEnds() {
     Load();
     StartWithCounting();
-    QWindow* window = form_->windowHandle();
+    QWindow* window = window_->windowHandle();
     int pauses = 0;
     bool stillOpen = true;
-    form_->setPauseObserver([&](int) {
+    window_->setPauseObserver([&](int) {
         ++pauses;
         if (pauses == 1) {
             // The title-bar close, and a close asked for by the program while the round holds.
             QWindowSystemInterface::handleCloseEvent(window);
-            QTimer::singleShot(0, form_, [this] { form_->close(); });
+            QTimer::singleShot(0, window_, [this] { window_->close(); });
         }
-        stillOpen = stillOpen && form_ != nullptr && form_->isVisible();
+        stillOpen = stillOpen && window_ != nullptr && window_->isVisible();
     });
     SetCells(kLongestChainBeforePress5);
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     QCOMPARE(pauses, 14);
     QVERIFY(stillOpen);
-    QCOMPARE(form_->game().moves, 1);
-    QVERIFY(!form_->isVisible());
-    QVERIFY(QTest::qWaitFor([this] { return form_.isNull(); }));
+    QCOMPARE(window_->game().moves, 1);
+    QVERIFY(!window_->isVisible());
+    QVERIFY(QTest::qWaitFor([this] { return window_.isNull(); }));
     QCOMPARE(StoredSetting("MUSIC"), "True");
 }
 
@@ -97,22 +97,22 @@ void Form1CascadeTest::everyPauseHoldsTheRoundFullyPainted() {
     StartWithCounting();
     QStringList stale;
     int pauses = 0;
-    form_->setPauseObserver([&](int) {
+    window_->setPauseObserver([&](int) {
         ++pauses;
-        const QImage screen = form_->screen()->grabWindow(form_->winId()).toImage();
+        const QImage screen = window_->screen()->grabWindow(window_->winId()).toImage();
         QList<QWidget*> shown;
         for (int k = 1; k <= 9; ++k) {
             shown << Cell(k);
         }
         for (const char* name : {"Label2", "Label4", "Label6"}) {
-            shown << form_->findChild<QWidget*>(name);
+            shown << window_->findChild<QWidget*>(name);
         }
         for (QWidget* widget : shown) {
             // The inside of the control, clear of the rounded, blended corners of a button.
             const QRect inside = widget->rect().adjusted(3, 3, -3, -3);
             const QImage drawn =
                 widget->grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
-            const QImage held = screen.copy(inside.translated(widget->mapTo(form_, QPoint(0, 0))))
+            const QImage held = screen.copy(inside.translated(widget->mapTo(window_, QPoint(0, 0))))
                                     .convertToFormat(QImage::Format_RGB32);
             if (drawn != held) {
                 stale << QStringLiteral("round %1: %2").arg(pauses).arg(widget->objectName());

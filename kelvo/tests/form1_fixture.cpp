@@ -10,17 +10,15 @@
 namespace kelvo::testing {
 
 void Form1Fixture::InitForm1Test() {
-    InitWindowTest();
+    InitMainWindowTest();
     mci_ = std::make_unique<testsupport::RecordingMci>();
     music_ = std::make_unique<KelvoMusic>(*mci_);
-    random_ = std::make_unique<testsupport::ScriptedRandom>();
 }
 
 void Form1Fixture::CleanupForm1Test() {
-    CleanupWindowTest();
+    CleanupMainWindowTest();
     music_.reset();
     mci_.reset();
-    random_.reset();
 }
 
 Form1* Form1Fixture::Load() {
@@ -30,12 +28,7 @@ Form1* Form1Fixture::Load() {
     setup.settings = platform::SettingsStore(settingsFolder());
     setup.music = music_.get();
     setup.random = random_.get();
-    form_ = Form1::Load(setup);
-    form_->activateWindow();
-    if (!QTest::qWaitForWindowActive(form_)) {
-        qWarning("the main window did not become active");
-    }
-    return form_;
+    return Show(Form1::Load(setup));
 }
 
 void Form1Fixture::ScriptDeal(const Grid& grid) {
@@ -46,23 +39,14 @@ void Form1Fixture::ScriptDeal(const Grid& grid) {
 
 void Form1Fixture::StartWithCounting() {
     ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
-    form_->Start();
+    window_->Start();
     if (Shown() != Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         testsupport::FailTest("Start did not deal 1 .. 9");
     }
 }
 
 QPushButton* Form1Fixture::Cell(int k) const {
-    return testsupport::Find<QPushButton>(form_, QStringLiteral("Command1(%1)").arg(k));
-}
-
-QString Form1Fixture::Caption(const char* name) const {
-    auto* label = testsupport::Find<QLabel>(form_, name);
-    return label != nullptr ? label->text() : QStringLiteral("<no %1>").arg(name);
-}
-
-QAction* Form1Fixture::Item(const char* name) const {
-    return testsupport::Find<QAction>(form_, name);
+    return testsupport::Find<QPushButton>(window_, QStringLiteral("Command1(%1)").arg(k));
 }
 
 Grid Form1Fixture::Shown() const {
@@ -76,7 +60,7 @@ Grid Form1Fixture::Shown() const {
 
 void Form1Fixture::SetCells(const Grid& grid) {
     for (int k = 1; k <= 9; ++k) {
-        form_->game().cells[k] = static_cast<std::int16_t>(grid[k - 1]);
+        window_->game().cells[k] = static_cast<std::int16_t>(grid[k - 1]);
     }
 }
 

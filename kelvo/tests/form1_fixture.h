@@ -4,9 +4,8 @@
 
 #include "kelvo/form1.h"
 #include "kelvo/music.h"
+#include "testsupport/main_window_fixture.h"
 #include "testsupport/recording_mci.h"
-#include "testsupport/scripted_random.h"
-#include "testsupport/window_test.h"
 
 #include <QAction>
 #include <QPointer>
@@ -31,7 +30,7 @@ inline constexpr Grid kLongestChainBeforePress5 = {0, 9, 9, 5, 2, 5, 0, 2, 3};
 
 // The base of a Form1 test class (beside QObject): call InitForm1Test() from init() and
 // CleanupForm1Test() from cleanup().
-class Form1Fixture : protected testsupport::WindowTest {
+class Form1Fixture : protected testsupport::MainWindowFixture<Form1> {
 protected:
     void InitForm1Test();
     void CleanupForm1Test();
@@ -48,10 +47,6 @@ protected:
 
     // Command1(k), k = 1..9.
     QPushButton* Cell(int k) const;
-    // The text of the label named name.
-    QString Caption(const char* name) const;
-    // The menu item named name.
-    QAction* Item(const char* name) const;
     // The digits the nine grid buttons show.
     Grid Shown() const;
     // Lays out the model's grid without showing it, as the round before a press left it.
@@ -66,8 +61,6 @@ protected:
 
     std::unique_ptr<testsupport::RecordingMci> mci_;
     std::unique_ptr<KelvoMusic> music_;
-    std::unique_ptr<testsupport::ScriptedRandom> random_;
-    QPointer<Form1> form_;
     // Where the tunes and the help file lie, as in an installation; empty: the program folder,
     // as in the build tree.
     QString dataFolder_;

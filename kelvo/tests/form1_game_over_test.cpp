@@ -40,21 +40,21 @@ void Form1GameOverTest::lastPressLeadsToNameEntryHiScoresAndNewGame() {
     StartWithCounting();
     Item("mwai")->trigger();
     QTest::mouseClick(Cell(5), Qt::LeftButton);  // 1 3 3 / 5 7 7 / 7 9 9: nothing scores
-    form_->game().pressesLeft = 1;
-    form_->game().score = 120;
+    window_->game().pressesLeft = 1;
+    window_->game().score = 120;
     mci_->Clear();
     QTest::mouseClick(Cell(1), Qt::LeftButton);  // 3 4 3 / 6 7 7 / 7 9 9: nothing scores
 
-    QVERIFY(!form_->isEnabled());
-    QVERIFY(!form_->kizami()->isActive());
+    QVERIFY(!window_->isEnabled());
+    QVERIFY(!window_->kizami()->isActive());
     QWidget* dialog = TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
-    QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), "119");
-    QCOMPARE(form_->game().score, 119);  // Wait costs a point in the running game
+    QCOMPARE(testsupport::TextOf(dialog, "Label2"), "119");
+    QCOMPARE(window_->game().score, 119);  // Wait costs a point in the running game
     auto* name = dialog->findChild<QWidget*>("PNAME");
     QVERIFY(name->isVisible());
     // A second game-over call only brings the same dialog to the front.
-    form_->GameOver();
+    window_->GameOver();
     QCOMPARE(TopLevel("GMEND"), dialog);
 
     QTest::keyClicks(name, "Ann");
@@ -70,26 +70,26 @@ void Form1GameOverTest::lastPressLeadsToNameEntryHiScoresAndNewGame() {
 
     QWidget* scores = TopLevel("HI_S");
     QVERIFY(scores != nullptr);
-    QCOMPARE(scores->findChild<QLabel*>("Label2")->text(), "Ann");
-    QCOMPARE(scores->findChild<QLabel*>("Label1")->text(), "119");
-    QCOMPARE(scores->findChild<QLabel*>("Label3")->text(), "2手");
+    QCOMPARE(testsupport::TextOf(scores, "Label2"), "Ann");
+    QCOMPARE(testsupport::TextOf(scores, "Label1"), "119");
+    QCOMPARE(testsupport::TextOf(scores, "Label3"), "2手");
 
     random_->Script({0.0});  // the fresh window picks the tune again
     QPushButton* newGame = dialog->findChild<QPushButton*>("Command2");
     QVERIFY(newGame->isVisible());
     QTest::mouseClick(newGame, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_.isNull());
+    QVERIFY(window_.isNull());
     QVERIFY(TopLevel("GMEND") == nullptr);
     QCOMPARE(StoredSetting("Wait"), "True");
     // Unload stops the music; the fresh window opens the tune again.
     QCOMPARE(mci_->Commands().front(), "stop midifile ");
     QCOMPARE(mci_->Commands().size(), std::size_t{4});
-    form_ = qobject_cast<Form1*>(TopLevel("Form1"));
-    QVERIFY(form_ != nullptr);
-    QVERIFY(form_->isEnabled());
+    window_ = qobject_cast<Form1*>(TopLevel("Form1"));
+    QVERIFY(window_ != nullptr);
+    QVERIFY(window_->isEnabled());
     QCOMPARE(Caption("Label2"), "3");
-    QCOMPARE(form_->game().score, 0);
+    QCOMPARE(window_->game().score, 0);
     QVERIFY(Item("mwai")->isChecked());
     QVERIFY(TopLevel("HI_S") != nullptr);
 }
@@ -97,19 +97,19 @@ void Form1GameOverTest::lastPressLeadsToNameEntryHiScoresAndNewGame() {
 void Form1GameOverTest::endButtonClosesTheWindowAndTheDialog() {
     Load();
     StartWithCounting();
-    form_->game().pressesLeft = 1;
+    window_->game().pressesLeft = 1;
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     QWidget* dialog = TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
     // The disabled window's own close box is input like any other: it does nothing.
-    testsupport::ClickCloseBox(form_);
+    testsupport::ClickCloseBox(window_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_ != nullptr && form_->isVisible());
+    QVERIFY(window_ != nullptr && window_->isVisible());
     QCOMPARE(StoredSetting("MUSIC"), "<absent>");
     QCOMPARE(TopLevel("GMEND"), dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_.isNull());
+    QVERIFY(window_.isNull());
     QVERIFY(TopLevel("GMEND") == nullptr);
     QVERIFY(TopLevel("Form1") == nullptr);
     QCOMPARE(StoredSetting("MUSIC"), "True");
@@ -121,32 +121,32 @@ void Form1GameOverTest::endButtonClosesTheWindowAndTheDialog() {
 void Form1GameOverTest::helpStaysOpenThroughNewGame() {
     PutProgramFile("KELVO.HLP", "<html><body><h1>Kelvo</h1></body></html>");
     Load();
-    QTest::keyClick(form_, Qt::Key_F1);
+    QTest::keyClick(window_, Qt::Key_F1);
     const QPointer<QWidget> help = TopLevel(QString::fromLatin1(platform::kHelpViewerName));
     QVERIFY(help != nullptr);
     StartWithCounting();
-    form_->game().pressesLeft = 1;
+    window_->game().pressesLeft = 1;
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     QWidget* dialog = TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
     QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_.isNull());
-    form_ = qobject_cast<Form1*>(TopLevel("Form1"));
-    QVERIFY(form_ != nullptr);
+    QVERIFY(window_.isNull());
+    window_ = qobject_cast<Form1*>(TopLevel("Form1"));
+    QVERIFY(window_ != nullptr);
     QVERIFY(!help.isNull() && help->isVisible());
-    QTest::keyClick(form_, Qt::Key_F1);
+    QTest::keyClick(window_, Qt::Key_F1);
     QCOMPARE(TopLevel(QString::fromLatin1(platform::kHelpViewerName)), help.data());
     QVERIFY(!help->testAttribute(Qt::WA_QuitOnClose));
 }
 
 void Form1GameOverTest::hiScoreMenuOpensTheDialogBesideTheGame() {
     Load();
-    QTest::keyClick(form_, Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(window_, Qt::Key_H, Qt::ControlModifier);
     QWidget* scores = TopLevel("HI_S");
     QVERIFY(scores != nullptr);
-    QCOMPARE(scores->findChild<QLabel*>("Label3")->text(), "0手");
-    QVERIFY(form_->isEnabled());
+    QCOMPARE(testsupport::TextOf(scores, "Label3"), "0手");
+    QVERIFY(window_->isEnabled());
     ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     Item("gsta")->trigger();
     QVERIFY(Cell(5)->isEnabled());
@@ -159,10 +159,10 @@ void Form1GameOverTest::endMenuClosesTheHiScoresAndEndsTheProgram() {
     Item("HS")->trigger();
     QVERIFY(TopLevel("HI_S") != nullptr);
     Item("mwai")->trigger();
-    QTest::keyClick(form_, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(window_, Qt::Key_E, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(scorekeep::HI_S::Instance(scorekeep::Game::Kelvo) == nullptr);
-    QVERIFY(form_.isNull());
+    QVERIFY(window_.isNull());
     QCOMPARE(StoredSetting("Wait"), "True");
     QCOMPARE(endProgramCalls(), 1);
 }
@@ -170,7 +170,7 @@ void Form1GameOverTest::endMenuClosesTheHiScoresAndEndsTheProgram() {
 void Form1GameOverTest::overflowShowsTheRunTimeErrorAndEnds() {
     Load();
     StartWithCounting();
-    form_->game().score = INT_MAX - 10;
+    window_->game().score = INT_MAX - 10;
     SetCells({4, 3, 2, 1, 1, 0, 1, 0, 0});
     QTest::mouseClick(Cell(9), Qt::LeftButton);
     QCOMPARE(messages(),

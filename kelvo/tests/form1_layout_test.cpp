@@ -53,14 +53,14 @@ void Form1LayoutTest::loadShowsTheDesignStateAndOpensATune() {
     QCOMPARE(Caption("Label2"), "3");
     QCOMPARE(Caption("Label4"), "0");
     QCOMPARE(Caption("Label6"), "10");
-    QVERIFY(!form_->kizami()->isActive());
-    QCOMPARE(form_->windowTitle(), "Kelvo");
-    QVERIFY(!form_->windowIcon().isNull());
-    QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form_->helpFilePath(), programFile("KELVO.HLP"));
+    QVERIFY(!window_->kizami()->isActive());
+    QCOMPARE(window_->windowTitle(), "Kelvo");
+    QVERIFY(!window_->windowIcon().isNull());
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window_->helpFilePath(), programFile("KELVO.HLP"));
     QCOMPARE(random_->seeds(), 1);
 
-    auto* list = form_->findChild<platform::forms::FileList*>("File1");
+    auto* list = window_->findChild<platform::forms::FileList*>("File1");
     QVERIFY(list != nullptr && !list->isVisible());
     QCOMPARE(list->count(), 3);
     const std::string chosen = programFile("b.mid").toStdString();
@@ -112,17 +112,17 @@ void Form1LayoutTest::anInstalledGameReadsFromItsDataFolderAndWritesElsewhere() 
     random_->Script({0.0});
     Load();
 
-    QCOMPARE(form_->helpFilePath(), data.filePath("KELVO.HLP"));
+    QCOMPARE(window_->helpFilePath(), data.filePath("KELVO.HLP"));
     const std::string tune = data.filePath("KELVO1.MID").toStdString();
     QCOMPARE(mci_->Commands(),
              (std::vector<std::string>{"stop midifile ", "close midifile",
                                        "open \"" + tune + "\" type sequencer alias midifile"}));
     // The game-over dialog makes the hi-score file where the game writes, not among its data.
     StartWithCounting();
-    for (int tick = 0; tick < 20 && form_->gameOverDialog() == nullptr; ++tick) {
-        form_->KIZAMI_Timer();
+    for (int tick = 0; tick < 20 && window_->gameOverDialog() == nullptr; ++tick) {
+        window_->KIZAMI_Timer();
     }
-    QVERIFY(form_->gameOverDialog() != nullptr);
+    QVERIFY(window_->gameOverDialog() != nullptr);
     QVERIFY(QFile::exists(programFile("kelvo.DAT")));
     QVERIFY(!QFile::exists(data.filePath("kelvo.DAT")));
 }
@@ -150,7 +150,7 @@ void Form1LayoutTest::controlsStandAtTheirPlaces() {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     Load();
-    QWidget* widget = form_->findChild<QWidget*>(name);
+    QWidget* widget = window_->findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(),
              platform::forms::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
@@ -160,19 +160,19 @@ void Form1LayoutTest::nothingIsClippedAndTheWindowIsFixed() {
     Load();
     // The client area is the designed one, right below the menu bar, whatever the desktop's
     // frame; the outer size follows from it.
-    QWidget* client = form_->centralWidget();
-    const QRect bar = form_->menuBar()->geometry();
+    QWidget* client = window_->centralWidget();
+    const QRect bar = window_->menuBar()->geometry();
     QVERIFY(bar.height() > 0);
     QCOMPARE(client->geometry(),
              QRect(QPoint(0, bar.bottom() + 1), platform::forms::TwipsSize(5130, 2985)));
-    QCOMPARE(form_->size(), QSize(342, bar.height() + 199));
+    QCOMPARE(window_->size(), QSize(342, bar.height() + 199));
     int lines = 0;
     for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVERIFY2(client->rect().contains(child->geometry()), qPrintable(child->objectName()));
         lines += child->objectName().startsWith("Line1(") ? 1 : 0;
     }
     QCOMPARE(lines, 16);
-    QCOMPARE(form_->minimumSize(), form_->maximumSize());
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
 }
 
 void Form1LayoutTest::menusCarryTheirCaptionsShortcutsAndTicks_data() {
@@ -204,7 +204,7 @@ void Form1LayoutTest::menusCarryTheirCaptionsShortcutsAndTicks() {
     QFETCH(QKeySequence, shortcut);
     QFETCH(bool, checkable);
     Load();
-    auto* qmenu = form_->menuBar()->findChild<QMenu*>(menu);
+    auto* qmenu = window_->menuBar()->findChild<QMenu*>(menu);
     QVERIFY(qmenu != nullptr);
     QCOMPARE(qmenu->title(), menuCaption);
     QAction* action = Item(qPrintable(item));
@@ -219,18 +219,18 @@ void Form1LayoutTest::menusCarryTheirCaptionsShortcutsAndTicks() {
 // runs, and Tab walks the nine cells in their order, as the rows of the table stand.
 void Form1LayoutTest::captionsFitAndTabWalksTheGrid() {
     Load();
-    QCOMPARE(testsupport::ControlsOutside(form_->centralWidget()), QStringList{});
-    QVERIFY2(testsupport::ClippedCaptions(form_).isEmpty(),
-             qPrintable(testsupport::ClippedCaptions(form_).join("; ")));
-    QCOMPARE(testsupport::TabOrder(form_), QStringList{});  // the grid is greyed until Start
+    QCOMPARE(testsupport::ControlsOutside(window_->centralWidget()), QStringList{});
+    QVERIFY2(testsupport::ClippedCaptions(window_).isEmpty(),
+             qPrintable(testsupport::ClippedCaptions(window_).join("; ")));
+    QCOMPARE(testsupport::TabOrder(window_), QStringList{});  // the grid is greyed until Start
     StartWithCounting();
-    QVERIFY2(testsupport::ClippedCaptions(form_).isEmpty(),
-             qPrintable(testsupport::ClippedCaptions(form_).join("; ")));
+    QVERIFY2(testsupport::ClippedCaptions(window_).isEmpty(),
+             qPrintable(testsupport::ClippedCaptions(window_).join("; ")));
     QStringList grid;
     for (int k = 1; k <= 9; ++k) {
         grid << QStringLiteral("Command1(%1)").arg(k);
     }
-    QCOMPARE(testsupport::TabOrder(form_), grid);
+    QCOMPARE(testsupport::TabOrder(window_), grid);
 }
 
 VARN_WINDOW_TEST_MAIN(Form1LayoutTest)

@@ -90,7 +90,7 @@ void Form1OptionsTest::musicCommandsForStartTogglesAndUnload() {
     QVERIFY(music_->MonitorRunning());
 
     mci_->Clear();
-    QTest::keyClick(form_, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(window_, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(!Item("mmus")->isChecked());
     QCOMPARE(mci_->Commands(), std::vector<std::string>{"stop midifile "});
     QCOMPARE(music_->MidiRepeat, 0);
@@ -102,7 +102,7 @@ void Form1OptionsTest::musicCommandsForStartTogglesAndUnload() {
     QCOMPARE(music_->MidiRepeat, 1);
 
     mci_->Clear();
-    form_->close();
+    window_->close();
     QCOMPARE(mci_->Commands(), std::vector<std::string>{"stop midifile "});
 }
 
@@ -146,15 +146,15 @@ void Form1OptionsTest::settingsAreReadAtLoadAndWrittenAtUnload() {
     QVERIFY(Item("mwai")->isChecked());
     QVERIFY(!Item("mmus")->isChecked());
     QVERIFY(Item("easy")->isChecked());
-    QVERIFY(form_->game().waitOn);
-    QVERIFY(form_->game().easyOn);
+    QVERIFY(window_->game().waitOn);
+    QVERIFY(window_->game().easyOn);
 
     Item("mwai")->trigger();
     Item("mmus")->trigger();
     Item("easy")->trigger();
-    QVERIFY(!form_->game().waitOn);
-    QVERIFY(!form_->game().easyOn);
-    form_->close();
+    QVERIFY(!window_->game().waitOn);
+    QVERIFY(!window_->game().easyOn);
+    window_->close();
     QCOMPARE(StoredSetting("Wait"), "False");
     QCOMPARE(StoredSetting("MUSIC"), "True");
     QCOMPARE(StoredSetting("easy"), "False");
@@ -175,7 +175,7 @@ void Form1OptionsTest::badStoredValuesGiveTheDefaults() {
     QVERIFY(!Item("mwai")->isChecked());
     QVERIFY(Item("mmus")->isChecked());
     QVERIFY(!Item("easy")->isChecked());
-    form_->close();
+    window_->close();
     QCOMPARE(StoredSetting("Wait"), "False");
     QCOMPARE(StoredSetting("MUSIC"), "True");
     QCOMPARE(StoredSetting("easy"), "False");
@@ -184,9 +184,9 @@ void Form1OptionsTest::badStoredValuesGiveTheDefaults() {
 void Form1OptionsTest::titleBarCloseStoresTheSettings() {
     Load();
     Item("mwai")->trigger();
-    testsupport::ClickCloseBox(form_);
+    testsupport::ClickCloseBox(window_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_.isNull());
+    QVERIFY(window_.isNull());
     QCOMPARE(StoredSetting("Wait"), "True");
     QCOMPARE(StoredSetting("MUSIC"), "True");
     QCOMPARE(StoredSetting("easy"), "False");
@@ -208,7 +208,7 @@ void Form1OptionsTest::settingsFileIsReadOnceAtLoadAndWrittenOnceAtUnload() {
 
     Item("mwai")->trigger();
     Item("mmus")->trigger();
-    form_->close();
+    window_->close();
     const FileWatch::Counts unload = watch.Take("KELVO.conf");
     QCOMPARE(unload.opens, 0);
     QCOMPARE(unload.writtenInPlace, 0);
@@ -237,7 +237,7 @@ void Form1OptionsTest::aFifoAsTheSettingsFileGivesTheDefaultsAndStays() {
         QVERIFY(Item("mmus")->isChecked());
         QVERIFY(!Item("easy")->isChecked());
         Item("mwai")->trigger();
-        form_->close();
+        window_->close();
     }
     QVERIFY(testsupport::IsSpecialFile(testsupport::SpecialKind::Fifo, file));
 }

@@ -48,11 +48,11 @@ void Form1PlayTest::startDealsTheGrid() {
     Load();
     ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     if (way == "F5") {
-        QTest::keyClick(form_, Qt::Key_F5);
+        QTest::keyClick(window_, Qt::Key_F5);
     } else if (way == "0") {
-        QTest::keyClick(form_, Qt::Key_0);
+        QTest::keyClick(window_, Qt::Key_0);
     } else if (way == "Label6") {
-        QTest::mouseDClick(form_->findChild<QWidget*>("Label6"), Qt::LeftButton);
+        QTest::mouseDClick(window_->findChild<QWidget*>("Label6"), Qt::LeftButton);
     } else {
         Item("gsta")->trigger();
     }
@@ -63,8 +63,8 @@ void Form1PlayTest::startDealsTheGrid() {
     QCOMPARE(Caption("Label2"), "3");
     QCOMPARE(Caption("Label4"), "0");
     QCOMPARE(Caption("Label6"), "10");  // not refreshed until the first tick
-    QVERIFY(form_->kizami()->isActive());
-    QCOMPARE(form_->kizami()->interval(), 1000);
+    QVERIFY(window_->kizami()->isActive());
+    QCOMPARE(window_->kizami()->interval(), 1000);
     QVERIFY(!Item("easy")->isEnabled());
     QCOMPARE(random_->seeds(), 2);  // at load and at the deal
 }
@@ -75,7 +75,7 @@ void Form1PlayTest::pressesByClickAndByDigitKeyWhicheverButtonHasTheFocus() {
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     QCOMPARE(Shown(), (Grid{1, 3, 3, 5, 7, 7, 7, 9, 9}));
     QCOMPARE(Caption("Label2"), "2");
-    QCOMPARE(form_->game().moves, 1);
+    QCOMPARE(window_->game().moves, 1);
 
     Cell(1)->setFocus();
     QTest::keyClick(Cell(1), Qt::Key_5);
@@ -85,8 +85,8 @@ void Form1PlayTest::pressesByClickAndByDigitKeyWhicheverButtonHasTheFocus() {
     QTest::keyClick(Cell(1), Qt::Key_7);
     QCOMPARE(Shown(), (Grid{1, 4, 3, 7, 9, 8, 9, 1, 9}));
     QCOMPARE(Caption("Label2"), "0");
-    QCOMPARE(form_->game().moves, 3);
-    QVERIFY(!form_->isEnabled());  // the last press scored nothing
+    QCOMPARE(window_->game().moves, 3);
+    QVERIFY(!window_->isEnabled());  // the last press scored nothing
 }
 
 void Form1PlayTest::keyZeroOnAFocusedGridButtonDoesNothing() {
@@ -95,14 +95,14 @@ void Form1PlayTest::keyZeroOnAFocusedGridButtonDoesNothing() {
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     Cell(5)->setFocus();
     QTest::keyClick(Cell(5), Qt::Key_0);
-    QCOMPARE(form_->game().moves, 1);
+    QCOMPARE(window_->game().moves, 1);
     QCOMPARE(Caption("Label2"), "2");
 
     // With the focus off the grid, 0 starts a new game.
     Cell(5)->clearFocus();
     ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
-    QTest::keyClick(form_, Qt::Key_0);
-    QCOMPARE(form_->game().moves, 0);
+    QTest::keyClick(window_, Qt::Key_0);
+    QCOMPARE(window_->game().moves, 0);
     QCOMPARE(Shown(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     QCOMPARE(Caption("Label2"), "3");
 }
@@ -120,7 +120,7 @@ void Form1PlayTest::keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard_data() {
 void Form1PlayTest::keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard() {
     QFETCH(int, escapes);
     Load();
-    QWindow* window = form_->windowHandle();
+    QWindow* window = window_->windowHandle();
     // The modifiers are those held before the event, so Alt's release still holds Alt.
     const auto key = [window](Qt::Key key, const QString& text) {
         const Qt::KeyboardModifiers releasing =
@@ -130,7 +130,7 @@ void Form1PlayTest::keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard() {
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             window, QEvent::KeyRelease, key, releasing, text);
     };
-    QMenuBar* bar = form_->menuBar();
+    QMenuBar* bar = window_->menuBar();
     if (escapes == 0) {
         key(Qt::Key_Alt, QString());
     } else {
@@ -147,40 +147,40 @@ void Form1PlayTest::keyZeroStartsAGameAfterTheMenuBarHadTheKeyboard() {
     ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     key(Qt::Key_0, "0");
     QCOMPARE(Shown(), (Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    QVERIFY(form_->kizami()->isActive());
+    QVERIFY(window_->kizami()->isActive());
 }
 
 void Form1PlayTest::countdownRunsToZeroAndEndsTheGame() {
     Load();
     StartWithCounting();
     for (int shown = 10; shown >= 1; --shown) {
-        form_->KIZAMI_Timer();
+        window_->KIZAMI_Timer();
         QCOMPARE(Caption("Label6"), QString::number(shown));
-        QVERIFY(form_->isEnabled());
+        QVERIFY(window_->isEnabled());
     }
-    form_->KIZAMI_Timer();
+    window_->KIZAMI_Timer();
     QCOMPARE(Caption("Label6"), "0");
-    QVERIFY(!form_->isEnabled());
-    QVERIFY(!form_->kizami()->isActive());
+    QVERIFY(!window_->isEnabled());
+    QVERIFY(!window_->kizami()->isActive());
     QVERIFY(TopLevel("GMEND") != nullptr);
-    QVERIFY(form_->gameOverDialog() != nullptr);
+    QVERIFY(window_->gameOverDialog() != nullptr);
 }
 
 void Form1PlayTest::easyStartsFromZerosWithoutCountdownAndLocksTheItem() {
     Load();
-    QTest::keyClick(form_, Qt::Key_F2);
+    QTest::keyClick(window_, Qt::Key_F2);
     QVERIFY(Item("easy")->isChecked());
-    QVERIFY(form_->game().easyOn);
-    form_->Start();
+    QVERIFY(window_->game().easyOn);
+    window_->Start();
     QCOMPARE(Shown(), (Grid{}));
-    QVERIFY(!form_->kizami()->isActive());
+    QVERIFY(!window_->kizami()->isActive());
     QVERIFY(!Item("easy")->isEnabled());
-    QTest::keyClick(form_, Qt::Key_F2);
+    QTest::keyClick(window_, Qt::Key_F2);
     QVERIFY(Item("easy")->isChecked());
 
     // The last press ends the game; Easy never asks for a name, and NEW GAME brings the item
     // back, still ticked.
-    form_->game().pressesLeft = 1;
+    window_->game().pressesLeft = 1;
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     QWidget* dialog = TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
@@ -188,30 +188,30 @@ void Form1PlayTest::easyStartsFromZerosWithoutCountdownAndLocksTheItem() {
     QVERIFY(newGame->isVisible());
     QTest::mouseClick(newGame, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_.isNull());
+    QVERIFY(window_.isNull());
     QCOMPARE(StoredSetting("easy"), "True");
     auto* fresh = qobject_cast<Form1*>(TopLevel("Form1"));
     QVERIFY(fresh != nullptr);
-    form_ = fresh;
+    window_ = fresh;
     QVERIFY(Item("easy")->isEnabled());
     QVERIFY(Item("easy")->isChecked());
-    QVERIFY(form_->game().easyOn);
+    QVERIFY(window_->game().easyOn);
 }
 
 void Form1PlayTest::waitHoldsEachRoundForASecond() {
     Load();
     StartWithCounting();
     std::vector<int> pauses;
-    form_->setPauseObserver([&pauses](int ms) { pauses.push_back(ms); });
+    window_->setPauseObserver([&pauses](int ms) { pauses.push_back(ms); });
     // Pressing 9 turns the grid into 4 3 2 / 1 1 1 / 1 1 2, where only the bottom row scores.
     SetCells({4, 3, 2, 1, 1, 0, 1, 0, 0});
     QTest::mouseClick(Cell(9), Qt::LeftButton);
     QCOMPARE(pauses, std::vector<int>{10});
     QCOMPARE(Caption("Label4"), "50");
 
-    QTest::keyClick(form_, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(window_, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(Item("mwai")->isChecked());
-    QVERIFY(form_->game().waitOn);
+    QVERIFY(window_->game().waitOn);
     SetCells({4, 3, 2, 1, 1, 0, 1, 0, 0});
     QElapsedTimer clock;
     clock.start();
@@ -224,8 +224,8 @@ void Form1PlayTest::waitHoldsEachRoundForASecond() {
 void Form1PlayTest::scoreLabelHidesAndShowsOnDoubleClick() {
     Load();
     StartWithCounting();
-    QWidget* score = form_->findChild<QWidget*>("Label4");
-    QWidget* header = form_->findChild<QWidget*>("Label3");
+    QWidget* score = window_->findChild<QWidget*>("Label4");
+    QWidget* header = window_->findChild<QWidget*>("Label3");
     QTest::mouseDClick(header, Qt::LeftButton);
     QVERIFY(!score->isVisible());
     SetCells({4, 3, 2, 1, 1, 0, 1, 0, 0});

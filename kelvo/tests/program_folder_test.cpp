@@ -86,7 +86,8 @@ int RunInTheFolder(int argc, char** argv) {
     platform::forms::SetEndProgramHandler([] {});
 
     // As the program starts: without folders it says so and keeps no hi-score file.
-    const std::optional<platform::GameFolders> folders = scorekeep::StartGameProgram(scorekeep::Game::Kelvo, "");
+    const std::optional<platform::GameFolders> folders =
+        scorekeep::StartGameProgram(scorekeep::Game::Kelvo, "");
     platform::ClockMixedRandom random;
     SilentMci mci;
     kelvo::KelvoMusic music(mci);

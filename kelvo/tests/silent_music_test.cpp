@@ -84,7 +84,7 @@ void SilentMusicTest::StartAndPress() {
     ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
     Item("gsta")->trigger();
     QCOMPARE(Caption("Label2"), QStringLiteral("3"));
-    auto* cell = form_->findChild<QPushButton*>(QStringLiteral("Command1(5)"));
+    auto* cell = window_->findChild<QPushButton*>(QStringLiteral("Command1(5)"));
     QVERIFY(cell != nullptr && cell->isEnabled());
     QTest::mouseClick(cell, Qt::LeftButton);
     QCOMPARE(Caption("Label2"), QStringLiteral("2"));
@@ -142,7 +142,7 @@ void SilentMusicTest::gameGoesOnInSilenceWithoutTheModuleOrFluidSynth() {
     Item("mmus")->trigger();
     QCOMPARE(mci_->Commands(mark), (std::vector<std::string>{"stop midifile ", "STOP MIDIFILE ",
                                                              "PLAY MIDIFILE FROM 0"}));
-    auto* cell = form_->findChild<QPushButton*>(QStringLiteral("Command1(1)"));
+    auto* cell = window_->findChild<QPushButton*>(QStringLiteral("Command1(1)"));
     QTest::mouseClick(cell, Qt::LeftButton);
     QCOMPARE(Caption("Label2"), QStringLiteral("1"));
     if (!sounds && !loadedBefore) {

@@ -5,8 +5,8 @@
 #include "morvel/model/morvel_game.h"
 #include "morvel/morvelmain.h"
 #include "platform/forms/forms.h"
+#include "testsupport/main_window_fixture.h"
 #include "testsupport/scripted_random.h"
-#include "testsupport/window_test.h"
 
 #include <QAction>
 #include <QColor>
@@ -72,7 +72,7 @@ inline const Board kDeal = Scrambled({3, 8, 17, 11});
 // The base of a MORVELMAIN test class (beside QObject): call InitMorvelTest() from init() and
 // CleanupMorvelTest() from cleanup(). Every deal is scripted, and a test that leaves a scripted
 // draw unused fails.
-class MorvelWindowFixture : protected testsupport::WindowTest {
+class MorvelWindowFixture : protected testsupport::MainWindowFixture<MORVELMAIN> {
 protected:
     void InitMorvelTest();
     void CleanupMorvelTest();
@@ -83,19 +83,11 @@ protected:
     void ScriptDeal(const Board& deal);
     platform::forms::Label* Tile(int k) const;
     QPushButton* Arrow(int b) const;
-    // The text of the label named name.
-    QString Caption(const char* name) const;
-    QAction* Item(const char* name) const;
     // The numbers the 25 tiles show.
     Board Shown() const;
     // Every tile in the colour of its number's band.
     void VerifyBandColours() const;
-    // The fresh main window a retry opened.
-    MORVELMAIN* FreshWindow() const;
-
-    std::unique_ptr<testsupport::ScriptedRandom> random_;
     std::unique_ptr<MorvelGame> game_;
-    QPointer<MORVELMAIN> form_;
 };
 
 }  // namespace morvel::testing

@@ -26,7 +26,7 @@ private slots:
     void cleanup() { CleanupMorvelTest(); }
 
     void solvingPressLocksTheWindowAndOpensTheGameOverDialog();
-    void nameEntryStoresTheTimeAndMovesAndRetryDealsInAFreshWindow();
+    void nameEntryStoresTheTimeAndMovesAndRetryDealsInAShownWindow();
     void endButtonEndsTheProgram();
     void aScriptedSolverWinsAGameEndToEnd();
 
@@ -44,7 +44,7 @@ void MorvelGameOverTest::solvingPressLocksTheWindowAndOpensTheGameOverDialog() {
     QTest::mouseClick(Arrow(7), Qt::LeftButton);  // "↓" on column 2, and back up
     QTest::mouseClick(Arrow(12), Qt::LeftButton);
     for (int tick = 0; tick < 4; ++tick) {
-        form_->Timer1_Timer();
+        window_->Timer1_Timer();
     }
     PressToSolve(0);
 
@@ -53,47 +53,48 @@ void MorvelGameOverTest::solvingPressLocksTheWindowAndOpensTheGameOverDialog() {
     VerifyBandColours();
     QCOMPARE(Caption("Label3"), "3");
     QCOMPARE(Caption("Label2"), "4");
-    QVERIFY(!form_->isEnabled());
-    QCOMPARE(form_->timer1()->tickInterval(), 0);
+    QVERIFY(!window_->isEnabled());
+    QCOMPARE(window_->timer1()->tickInterval(), 0);
     QVERIFY(!game_->clockRunning);
     QWidget* dialog = testsupport::TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
-    QCOMPARE(form_->gameOverDialog(), dialog);
-    QCOMPARE(dialog->findChild<QLabel*>("Label1")->text(), "CONGRATULATIONS！");
-    QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), "5");  // the time shown is one more
-    QVERIFY(dialog->findChild<QWidget*>("PNAME")->isVisible());
+    QCOMPARE(window_->gameOverDialog(), dialog);
+    QCOMPARE(testsupport::TextOf(dialog, "Label1"), "CONGRATULATIONS！");
+    QCOMPARE(testsupport::TextOf(dialog, "Label2"), "5");  // the time shown is one more
+    const QWidget* nameBox = testsupport::Find(dialog, "PNAME");
+    QVERIFY(nameBox != nullptr && nameBox->isVisible());
 
     // No click, key or menu reaches the locked window.
     QTest::mouseClick(Arrow(5), Qt::LeftButton);
     Arrow(5)->setFocus();
     QTest::keyClick(Arrow(5), Qt::Key_Space);
-    QTest::keyClick(form_, Qt::Key_Return);
-    QTest::mouseClick(form_->menuBar(), Qt::LeftButton, {},
-                      form_->menuBar()->actionGeometry(Item("mver")).center());
-    auto* file = form_->menuBar()->findChild<QMenu*>("mfile");
-    QTest::mouseClick(form_->menuBar(), Qt::LeftButton, {},
-                      form_->menuBar()->actionGeometry(file->menuAction()).center());
+    QTest::keyClick(window_, Qt::Key_Return);
+    QTest::mouseClick(window_->menuBar(), Qt::LeftButton, {},
+                      window_->menuBar()->actionGeometry(Item("mver")).center());
+    auto* file = window_->menuBar()->findChild<QMenu*>("mfile");
+    QTest::mouseClick(window_->menuBar(), Qt::LeftButton, {},
+                      window_->menuBar()->actionGeometry(file->menuAction()).center());
     QCOMPARE(Shown(), Solved());
     QCOMPARE(game_->moveCount, 3);
     QVERIFY(messages().isEmpty());
     QVERIFY(!file->isVisible());
-    QCOMPARE(form_->timer1()->tickInterval(), 0);
+    QCOMPARE(window_->timer1()->tickInterval(), 0);
     // Its close box too, while the dialog is up.
-    testsupport::ClickCloseBox(form_);
+    testsupport::ClickCloseBox(window_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_ != nullptr && form_->isVisible());
+    QVERIFY(window_ != nullptr && window_->isVisible());
 }
 
-void MorvelGameOverTest::nameEntryStoresTheTimeAndMovesAndRetryDealsInAFreshWindow() {
+void MorvelGameOverTest::nameEntryStoresTheTimeAndMovesAndRetryDealsInAShownWindow() {
     Load(kOnePressFromSolved);
     QTest::mouseClick(Arrow(19), Qt::LeftButton);
     QTest::mouseClick(Arrow(4), Qt::LeftButton);
-    form_->Timer1_Timer();
-    form_->Timer1_Timer();
+    window_->Timer1_Timer();
+    window_->Timer1_Timer();
     PressToSolve(0);
     QWidget* dialog = testsupport::TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
-    QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), "3");
+    QCOMPARE(testsupport::TextOf(dialog, "Label2"), "3");
     auto* name = dialog->findChild<QWidget*>("PNAME");
     QTest::keyClicks(name, "Ann");
     QTest::keyClick(name, Qt::Key_Return);
@@ -109,10 +110,10 @@ void MorvelGameOverTest::nameEntryStoresTheTimeAndMovesAndRetryDealsInAFreshWind
     QCOMPARE(stored.readAll().toStdString(), scorekeep::EncodeRecord(rules, expected));
     QWidget* scores = testsupport::TopLevel("HI_S");
     QVERIFY(scores != nullptr);
-    QCOMPARE(scores->findChild<QLabel*>("Label1")->text(), "Ann");
-    QCOMPARE(scores->findChild<QLabel*>("Label7")->text(), "2");
-    QCOMPARE(scores->findChild<QLabel*>("Label4")->text(), "3");
-    QCOMPARE(scores->findChild<QLabel*>("Label8")->text(), "36000");
+    QCOMPARE(testsupport::TextOf(scores, "Label1"), "Ann");
+    QCOMPARE(testsupport::TextOf(scores, "Label7"), "2");
+    QCOMPARE(testsupport::TextOf(scores, "Label4"), "3");
+    QCOMPARE(testsupport::TextOf(scores, "Label8"), "36000");
 
     // RETRY: a fresh window, enabled and stopped, deals a new board from an empty one.
     ScriptDeal(kSecondDeal);
@@ -121,25 +122,25 @@ void MorvelGameOverTest::nameEntryStoresTheTimeAndMovesAndRetryDealsInAFreshWind
     QCOMPARE(retry->text(), "RETRY");
     QTest::mouseClick(retry, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_.isNull());
+    QVERIFY(window_.isNull());
     QVERIFY(testsupport::TopLevel("GMEND") == nullptr);
-    form_ = FreshWindow();
-    QVERIFY(form_ != nullptr);
-    QVERIFY(form_->isEnabled());
-    QCOMPARE(&form_->game(), game_.get());
+    window_ = ShownWindow();
+    QVERIFY(window_ != nullptr);
+    QVERIFY(window_->isEnabled());
+    QCOMPARE(&window_->game(), game_.get());
     QCOMPARE(Shown(), kSecondDeal);
     VerifyBandColours();
     QCOMPARE(Caption("Label2"), "0");
     QCOMPARE(Caption("Label3"), "0");
     QCOMPARE(game_->moveCount, 0);
     QCOMPARE(game_->elapsedSeconds, 0);
-    QCOMPARE(form_->timer1()->tickInterval(), 0);
+    QCOMPARE(window_->timer1()->tickInterval(), 0);
     QVERIFY(testsupport::TopLevel("HI_S") != nullptr);
     QCOMPARE(endProgramCalls(), 0);
 
     // The fresh window plays: its first press starts its clock.
     QTest::mouseClick(Arrow(0), Qt::LeftButton);
-    QCOMPARE(form_->timer1()->tickInterval(), 1000);
+    QCOMPARE(window_->timer1()->tickInterval(), 1000);
     QCOMPARE(Caption("Label3"), "1");
 }
 
@@ -156,13 +157,13 @@ void MorvelGameOverTest::endButtonEndsTheProgram() {
     Load(kOnePressFromSolved);
     QTest::mouseClick(Arrow(9), Qt::LeftButton);
     for (int tick = 0; tick < 5; ++tick) {
-        form_->Timer1_Timer();
+        window_->Timer1_Timer();
     }
     QTest::mouseClick(Arrow(14), Qt::LeftButton);
     PressToSolve(0);
     QWidget* dialog = testsupport::TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
-    QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), "6");
+    QCOMPARE(testsupport::TextOf(dialog, "Label2"), "6");
     QPushButton* end = dialog->findChild<QPushButton*>("Command1");
     QVERIFY(end->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -178,29 +179,29 @@ void MorvelGameOverTest::aScriptedSolverWinsAGameEndToEnd() {
     QCOMPARE(Shown(), deal);
     int presses = 0;
     for (auto it = scramble.rbegin(); it != scramble.rend(); ++it) {
-        QVERIFY(form_->isEnabled());
+        QVERIFY(window_->isEnabled());
         // A second goes by before every fourth press.
         if (++presses % 4 == 0) {
-            form_->Timer1_Timer();
+            window_->Timer1_Timer();
         }
         QTest::mouseClick(Arrow(Inverse(*it)), Qt::LeftButton);
         VerifyBandColours();
     }
     QCOMPARE(Shown(), Solved());
-    QVERIFY(!form_->isEnabled());
+    QVERIFY(!window_->isEnabled());
     QWidget* dialog = testsupport::TopLevel("GMEND");
     QVERIFY(dialog != nullptr);
     // Four ticks came, the last just before the winning press.
     QCOMPARE(game_->elapsedSeconds, 4);
-    QCOMPARE(dialog->findChild<QLabel*>("Label2")->text(), "5");
+    QCOMPARE(testsupport::TextOf(dialog, "Label2"), "5");
     auto* name = dialog->findChild<QWidget*>("PNAME");
     QTest::keyClicks(name, "Solver");
     QTest::keyClick(name, Qt::Key_Return);
     QWidget* scores = testsupport::TopLevel("HI_S");
     QVERIFY(scores != nullptr);
-    QCOMPARE(scores->findChild<QLabel*>("Label1")->text(), "Solver");
-    QCOMPARE(scores->findChild<QLabel*>("Label7")->text(), "4");
-    QCOMPARE(scores->findChild<QLabel*>("Label4")->text(), QString::number(scramble.size()));
+    QCOMPARE(testsupport::TextOf(scores, "Label1"), "Solver");
+    QCOMPARE(testsupport::TextOf(scores, "Label7"), "4");
+    QCOMPARE(testsupport::TextOf(scores, "Label4"), QString::number(scramble.size()));
 }
 
 VARN_WINDOW_TEST_MAIN(MorvelGameOverTest)

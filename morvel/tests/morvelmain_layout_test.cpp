@@ -38,20 +38,20 @@ void MorvelLayoutTest::loadDealsTheBoardInBandColoursWithTheClockStopped() {
     QCOMPARE(Caption("Label2"), "0");
     QCOMPARE(Caption("Label5"), "手　　　数");
     QCOMPARE(Caption("Label3"), "0");
-    QCOMPARE(form_->timer1()->tickInterval(), 0);
-    QCOMPARE(form_->timer1()->objectName(), "Timer1");
+    QCOMPARE(window_->timer1()->tickInterval(), 0);
+    QCOMPARE(window_->timer1()->objectName(), "Timer1");
     QVERIFY(!game_->clockRunning);
-    QVERIFY(form_->isEnabled());
-    QCOMPARE(form_->windowTitle(), "Morvel");
-    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(16, 16)));
-    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(32, 32)));
-    QVERIFY(form_->windowIcon().availableSizes().contains(QSize(48, 48)));
-    QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form_->centralWidget()->palette().color(QPalette::Window), QColor(0x80, 0x80, 0xFF));
+    QVERIFY(window_->isEnabled());
+    QCOMPARE(window_->windowTitle(), "Morvel");
+    QVERIFY(window_->windowIcon().availableSizes().contains(QSize(16, 16)));
+    QVERIFY(window_->windowIcon().availableSizes().contains(QSize(32, 32)));
+    QVERIFY(window_->windowIcon().availableSizes().contains(QSize(48, 48)));
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window_->centralWidget()->palette().color(QPalette::Window), QColor(0x80, 0x80, 0xFF));
     // Before the first press no tick comes, and a tick would still show 0.
-    form_->Timer1_Timer();
+    window_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "0");
-    QCOMPARE(form_->timer1()->tickInterval(), 0);
+    QCOMPARE(window_->timer1()->tickInterval(), 0);
 }
 
 void MorvelLayoutTest::controlsStandAtTheirPlaces_data() {
@@ -87,7 +87,7 @@ void MorvelLayoutTest::controlsStandAtTheirPlaces() {
     QFETCH(QRect, twips);
     QFETCH(double, points);
     Load(kDeal);
-    QWidget* widget = form_->findChild<QWidget*>(name);
+    QWidget* widget = window_->findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->parentWidget()->objectName(), container);
     QCOMPARE(widget->geometry(),
@@ -144,9 +144,9 @@ void MorvelLayoutTest::arrowsWearTheirCaptionsAndColours() {
 
 void MorvelLayoutTest::seamsLieOverTheTilesAndNothingIsClipped() {
     Load(kDeal);
-    QWidget* frame = form_->findChild<QWidget*>("Frame1");
+    QWidget* frame = window_->findChild<QWidget*>("Frame1");
     for (int i = 0; i < 8; ++i) {
-        auto* seam = form_->findChild<forms::Line*>(forms::ControlName("Line1", i));
+        auto* seam = window_->findChild<forms::Line*>(forms::ControlName("Line1", i));
         QVERIFY(seam != nullptr);
         QCOMPARE(seam->parentWidget(), frame);
         const QLine expected = i < 4 ? QLine(48 + 24 * i, 24, 48 + 24 * i, 144)
@@ -166,31 +166,31 @@ void MorvelLayoutTest::seamsLieOverTheTilesAndNothingIsClipped() {
 
     // The client area is the designed one below the menu bar; every control lies whole in it
     // or in the frame, every caption fits, and Tab walks the arrows by index.
-    QWidget* client = form_->centralWidget();
-    const QRect bar = form_->menuBar()->geometry();
+    QWidget* client = window_->centralWidget();
+    const QRect bar = window_->menuBar()->geometry();
     QCOMPARE(client->geometry(), QRect(QPoint(0, bar.bottom() + 1), forms::TwipsSize(2760, 3375)));
-    QCOMPARE(form_->minimumSize(), form_->maximumSize());
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
     QCOMPARE(testsupport::ControlsOutside(client), QStringList());
     QCOMPARE(testsupport::ControlsOutside(frame), QStringList());
-    form_->game().cells = {25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
-                           12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
+    window_->game().cells = {25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
+                             12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
     QTest::mouseClick(Arrow(0), Qt::LeftButton);
-    form_->game().moveCount = 99998;
+    window_->game().moveCount = 99998;
     QTest::mouseClick(Arrow(15), Qt::LeftButton);
-    form_->game().elapsedSeconds = 35999;
-    form_->Timer1_Timer();
+    window_->game().elapsedSeconds = 35999;
+    window_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "36000");
     QCOMPARE(testsupport::ClippedCaptions(client), QStringList());
     QStringList arrows;
     for (int b = 0; b < morvel::kButtonCount; ++b) {
         arrows << forms::ControlName("Command1", b);
     }
-    QCOMPARE(testsupport::TabOrder(form_), arrows);
+    QCOMPARE(testsupport::TabOrder(window_), arrows);
 }
 
 void MorvelLayoutTest::menusCarryTheirCaptions() {
     Load(kDeal);
-    auto* file = form_->menuBar()->findChild<QMenu*>("mfile");
+    auto* file = window_->menuBar()->findChild<QMenu*>("mfile");
     QVERIFY(file != nullptr);
     QCOMPARE(file->title(), "File");
     QStringList items;
@@ -201,7 +201,7 @@ void MorvelLayoutTest::menusCarryTheirCaptions() {
     QCOMPARE(items, (QStringList{"mnew=New Game", "mhi=Hi-Score", "mend=End"}));
     // Version is an item of the bar itself, with a Click of its own.
     QStringList bar;
-    for (QAction* action : form_->menuBar()->actions()) {
+    for (QAction* action : window_->menuBar()->actions()) {
         bar << (action->menu() != nullptr ? action->menu()->objectName() : action->objectName());
     }
     QCOMPARE(bar, (QStringList{"mfile", "mver"}));
@@ -211,10 +211,10 @@ void MorvelLayoutTest::menusCarryTheirCaptions() {
 
 void MorvelLayoutTest::versionBoxShowsTheVersionAndThreeLinesOfOurOwn() {
     Load(kDeal);
-    QVERIFY(testsupport::ClickMenuItem(form_, "mver"));
+    QVERIFY(testsupport::ClickMenuItem(window_, "mver"));
     QCOMPARE(messageBoxes().size(), 1);
     QCOMPARE(messageBoxes().front().title, "Morvel");
-    QCOMPARE(messageBoxes().front().over, form_);
+    QCOMPARE(messageBoxes().front().over, window_);
     const QStringList lines = messages().front().split("\r\n");
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], "Morvel VER 1.11");
@@ -225,7 +225,7 @@ void MorvelLayoutTest::versionBoxShowsTheVersionAndThreeLinesOfOurOwn() {
                      !lines[own].contains('\r'),
                  qPrintable(lines[own]));
     }
-    QVERIFY(form_->isEnabled());
+    QVERIFY(window_->isEnabled());
 }
 
 VARN_WINDOW_TEST_MAIN(MorvelLayoutTest)

@@ -36,18 +36,18 @@ private slots:
 void MorvelPlayTest::firstPressStartsTheClockAndEveryTickShowsTheSeconds() {
     Load(kDeal);
     QTest::mouseClick(Arrow(3), Qt::LeftButton);
-    QCOMPARE(form_->timer1()->tickInterval(), 1000);
+    QCOMPARE(window_->timer1()->tickInterval(), 1000);
     QVERIFY(game_->clockRunning);
     QCOMPARE(Caption("Label3"), "1");
     QCOMPARE(Caption("Label2"), "0");  // until the first tick, a second after the press
 
-    form_->Timer1_Timer();
+    window_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "1");
     QTest::mouseClick(Arrow(18), Qt::LeftButton);
     QCOMPARE(Caption("Label3"), "2");
-    QCOMPARE(form_->timer1()->tickInterval(), 1000);
-    form_->Timer1_Timer();
-    form_->Timer1_Timer();
+    QCOMPARE(window_->timer1()->tickInterval(), 1000);
+    window_->Timer1_Timer();
+    window_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "3");
     QCOMPARE(game_->elapsedSeconds, 3);
 }
@@ -90,7 +90,7 @@ void MorvelPlayTest::arrowsFollowInTabOrderAndSpaceOrEnterPressesTheFocusedOne()
     std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 5);
     QCOMPARE(Shown(), expected);
     QCOMPARE(Caption("Label3"), "1");
-    QCOMPARE(form_->timer1()->tickInterval(), 1000);
+    QCOMPARE(window_->timer1()->tickInterval(), 1000);
     Arrow(15)->setFocus();
     QTest::keyClick(Arrow(15), Qt::Key_Return);
     QCOMPARE(Shown(), kDeal);
@@ -100,13 +100,13 @@ void MorvelPlayTest::arrowsFollowInTabOrderAndSpaceOrEnterPressesTheFocusedOne()
 void MorvelPlayTest::newGameStopsTheClockAndDealsANewBoard() {
     Load(kDeal);
     QTest::mouseClick(Arrow(0), Qt::LeftButton);
-    form_->Timer1_Timer();
-    form_->Timer1_Timer();
+    window_->Timer1_Timer();
+    window_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "2");
 
     ScriptDeal(kSecondDeal);
-    QVERIFY(testsupport::ClickMenuItem(form_, "mnew"));
-    QCOMPARE(form_->timer1()->tickInterval(), 0);
+    QVERIFY(testsupport::ClickMenuItem(window_, "mnew"));
+    QCOMPARE(window_->timer1()->tickInterval(), 0);
     QVERIFY(!game_->clockRunning);
     QCOMPARE(Caption("Label2"), "0");
     QCOMPARE(Caption("Label3"), "0");
@@ -118,8 +118,8 @@ void MorvelPlayTest::newGameStopsTheClockAndDealsANewBoard() {
 
     // The next press starts the clock again, from 0.
     QTest::mouseClick(Arrow(10), Qt::LeftButton);
-    QCOMPARE(form_->timer1()->tickInterval(), 1000);
-    form_->Timer1_Timer();
+    QCOMPARE(window_->timer1()->tickInterval(), 1000);
+    window_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "1");
     QCOMPARE(Caption("Label3"), "1");
 }
@@ -127,18 +127,18 @@ void MorvelPlayTest::newGameStopsTheClockAndDealsANewBoard() {
 void MorvelPlayTest::hiScoreDuringPlayLeavesTheClockRunning() {
     Load(kDeal);
     QTest::mouseClick(Arrow(2), Qt::LeftButton);
-    QVERIFY(testsupport::ClickMenuItem(form_, "mhi"));
+    QVERIFY(testsupport::ClickMenuItem(window_, "mhi"));
     QWidget* scores = testsupport::TopLevel("HI_S");
     QVERIFY(scores != nullptr);
-    QCOMPARE(scores->findChild<QLabel*>("Label7")->text(), "0");
-    QVERIFY(form_->isEnabled());
-    QCOMPARE(form_->timer1()->tickInterval(), 1000);
-    form_->Timer1_Timer();
+    QCOMPARE(testsupport::TextOf(scores, "Label7"), "0");
+    QVERIFY(window_->isEnabled());
+    QCOMPARE(window_->timer1()->tickInterval(), 1000);
+    window_->Timer1_Timer();
     QCOMPARE(Caption("Label2"), "1");
     QTest::mouseClick(Arrow(17), Qt::LeftButton);
     QCOMPARE(Shown(), kDeal);
     QCOMPARE(Caption("Label3"), "2");
-    QVERIFY(testsupport::ClickMenuItem(form_, "mhi"));
+    QVERIFY(testsupport::ClickMenuItem(window_, "mhi"));
     QCOMPARE(testsupport::TopLevel("HI_S"), scores);
     // The file the dialog read was made, empty, beside the program.
     QVERIFY(QFile::exists(programFile("MORVEL.DAT")));
@@ -157,7 +157,7 @@ void MorvelPlayTest::rankingButtonFollowsTheBuiltAddress() {
     QFETCH(QString, address);
     QFETCH(bool, enabled);
     Load(kDeal, address);
-    QVERIFY(testsupport::ClickMenuItem(form_, "mhi"));
+    QVERIFY(testsupport::ClickMenuItem(window_, "mhi"));
     QWidget* scores = testsupport::TopLevel("HI_S");
     QVERIFY(scores != nullptr);
     auto* ranking = testsupport::Find<QPushButton>(scores, "Command2");
@@ -168,7 +168,7 @@ void MorvelPlayTest::rankingButtonFollowsTheBuiltAddress() {
 void MorvelPlayTest::endMenuEndsTheProgram() {
     Load(kDeal);
     QTest::mouseClick(Arrow(2), Qt::LeftButton);
-    QVERIFY(testsupport::ClickMenuItem(form_, "mend"));
+    QVERIFY(testsupport::ClickMenuItem(window_, "mend"));
     QCOMPARE(endProgramCalls(), 1);
     QVERIFY(!QFile::exists(programFile("MORVEL.DAT")));
 }
@@ -177,11 +177,11 @@ void MorvelPlayTest::endMenuEndsTheProgram() {
 void MorvelPlayTest::closeBoxDuringPlayClosesTheWindowAndItsClock() {
     Load(kDeal);
     QTest::mouseClick(Arrow(1), Qt::LeftButton);
-    QPointer<QTimer> clock = form_->timer1();
-    QCOMPARE(form_->timer1()->tickInterval(), 1000);
-    testsupport::ClickCloseBox(form_);
+    QPointer<QTimer> clock = window_->timer1();
+    QCOMPARE(window_->timer1()->tickInterval(), 1000);
+    testsupport::ClickCloseBox(window_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(form_.isNull());
+    QVERIFY(window_.isNull());
     QVERIFY(clock.isNull());
     QCOMPARE(endProgramCalls(), 0);
     QCOMPARE(game_->moveCount, 1);
@@ -191,7 +191,7 @@ void MorvelPlayTest::overflowShowsTheRunTimeErrorAndEnds() {
     Load(kDeal);
     QTest::mouseClick(Arrow(0), Qt::LeftButton);
     game_->elapsedSeconds = INT_MAX;
-    form_->Timer1_Timer();
+    window_->Timer1_Timer();
     QCOMPARE(messages(),
              QStringList{QString::fromUtf8("実行時エラー '6':\n\nオーバーフローしました。")});
     QCOMPARE(endProgramCalls(), 1);

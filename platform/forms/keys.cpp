@@ -12,17 +12,17 @@ namespace platform::forms {
 
 namespace {
 
-// The character code of a key: Enter 13, Backspace 8, Esc 27, else the character; 0 for keys
-// that type nothing (Tab moves the focus and is no KeyPress either).
+// The character code of a key: Enter, Backspace and Esc by their codes, else the character; 0
+// for keys that type nothing (Tab moves the focus and is no KeyPress either).
 int KeyAscii(const QKeyEvent& key) {
     switch (key.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return 13;
+            return kKeyEnter;
         case Qt::Key_Backspace:
-            return 8;
+            return kKeyBackspace;
         case Qt::Key_Escape:
-            return 27;
+            return kKeyEscape;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             return 0;

@@ -1,5 +1,5 @@
 // Tests of Zindo's lanes: shots and their points, falls, the limit line, new games, overflow.
-#include "zindo/model/tests/zindo_fixture.h"
+#include "zindo/model/tests/lanes_fixture.h"
 
 #include "platform/core/checked.h"
 

@@ -1,5 +1,5 @@
 // Tests of Zindo's levels: the rule table on the shot count, its order, and the end of the shots.
-#include "zindo/model/tests/zindo_fixture.h"
+#include "zindo/model/tests/lanes_fixture.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,5 +1,5 @@
 // Tests of Zindo's falls over its own generator: the same every run, continued by a new game.
-#include "zindo/model/tests/zindo_fixture.h"
+#include "zindo/model/tests/lanes_fixture.h"
 
 #include <array>
 #include <cstddef>

@@ -6,10 +6,10 @@
 #include "common/gmend.h"
 #include "common/hi_s.h"
 #include "platform/forms/forms.h"
+#include "testsupport/main_window_fixture.h"
 #include "testsupport/scripted_random.h"
-#include "testsupport/window_test.h"
 #include "zindo/model/zindo_game.h"
-#include "zindo/zindo_window.h"
+#include "zindo/zindo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,70 +40,53 @@ inline QString Utf8(const char* text) {
 
 // The base of a Zindo window test class (beside QObject): call InitZindoTest() from init() and
 // CleanupZindoTest() from cleanup().
-class ZindoFixture : protected testsupport::WindowTest {
+class ZindoFixture : protected testsupport::MainWindowFixture<ZindoWindow> {
 protected:
     void InitZindoTest() {
-        InitWindowTest();
-        random = std::make_unique<testsupport::ScriptedRandom>();
-        game = std::make_unique<ZindoGame>(*random);
+        InitMainWindowTest();
+        game_ = std::make_unique<ZindoGame>(*random_);
     }
 
     void CleanupZindoTest() {
-        CleanupWindowTest();
-        window = nullptr;
-        game.reset();
-        random.reset();
-        generator.reset();
+        CleanupMainWindowTest();
+        game_.reset();
+        generator_.reset();
     }
 
     // The game falls as it does in the program, on a generator fresh from its fixed start.
     void UseTheProgramsGenerator() {
-        generator = std::make_unique<FixedSeedRandom>();
-        game = std::make_unique<ZindoGame>(*generator);
+        generator_ = std::make_unique<FixedSeedRandom>();
+        game_ = std::make_unique<ZindoGame>(*generator_);
     }
 
     // A fresh window over the test's folder and game, shown and active.
     ZindoWindow* Load() {
         ZindoSetup setup;
         setup.scoreFolder = programFolder();
-        setup.game = game.get();
-        window = ZindoWindow::Load(setup);
-        if (!QTest::qWaitForWindowActive(window)) {
-            qWarning("the main window did not become active");
-        }
+        setup.game = game_.get();
+        Show(ZindoWindow::Load(setup));
         HoldTheClock();
-        return window;
+        return window_;
     }
 
     // The timer runs as the window sets it, but its ticks no longer reach the window: the test
     // gives them itself (Tick), with the falls it scripted.
     void HoldTheClock() {
-        if (window != nullptr) {
-            window->timer1()->blockSignals(true);
+        if (window_ != nullptr) {
+            window_->timer1()->blockSignals(true);
         }
     }
 
     // The main window on screen now: after a new game it is a fresh one, which the player goes
-    // on in at once.
+    // on in at once. Its clock is held before it takes the keyboard.
     ZindoWindow* ShownWindow() {
-        window = qobject_cast<ZindoWindow*>(testsupport::TopLevel("zindo"));
-        if (window != nullptr) {
-            HoldTheClock();
-            if (!QTest::qWaitForWindowActive(window)) {
-                qWarning("the fresh main window did not become active");
-            }
+        auto* shown = qobject_cast<ZindoWindow*>(testsupport::TopLevel("zindo"));
+        if (shown != nullptr) {
+            shown->timer1()->blockSignals(true);
         }
-        return window;
+        return Show(shown);
     }
 
-    template <class T = QWidget>
-    T* Control(const QString& name) const {
-        return testsupport::Find<T>(window, name);
-    }
-    QString Caption(const QString& name) const {
-        auto* label = Control<QLabel>(name);
-        return label != nullptr ? label->text() : QStringLiteral("<no %1>").arg(name);
-    }
     forms::Picture* Target(int lane) const {
         return Control<forms::Picture>(forms::ControlName("tg", lane));
     }
@@ -111,7 +94,8 @@ protected:
         return Control<forms::Picture>(forms::ControlName("sb", lane));
     }
     QColor LineColour(int lane) const {
-        return Control<forms::Line>(forms::ControlName("Line1", lane))->colour();
+        const auto* line = Control<forms::Line>(forms::ControlName("Line1", lane));
+        return line != nullptr ? line->colour() : QColor();
     }
     LineColours ShownLineColours() const {
         LineColours colours;
@@ -131,11 +115,11 @@ protected:
 
     void Shoot(int lane) { QTest::mouseClick(Shooter(lane), Qt::LeftButton); }
     void ClickScoreCaption() { QTest::mouseClick(Control("Label2"), Qt::LeftButton); }
-    void PressF5() { QTest::keyClick(window, Qt::Key_F5); }
-    void ChooseMenuItem(const char* name) { testsupport::ClickMenuItem(window, name); }
+    void PressF5() { QTest::keyClick(window_, Qt::Key_F5); }
+    void ChooseMenuItem(const char* name) { testsupport::ClickMenuItem(window_, name); }
     // Clicks the File menu's title; true when the menu opened (it is closed again).
     bool FileMenuOpens() {
-        QMenuBar* bar = window->menuBar();
+        QMenuBar* bar = window_->menuBar();
         QMenu* menu = Control<QMenu>("mfile");
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(menu->menuAction()).center());
@@ -148,11 +132,11 @@ protected:
     // given no falls: a draw there fails the test.
     void Tick(const Steps& steps) {
         for (int step : steps) {
-            random->Script({(step - 1) / 10.0 + 0.05});
+            random_->Script({(step - 1) / 10.0 + 0.05});
         }
-        window->Timer1_Timer();
+        window_->Timer1_Timer();
     }
-    void TickStill() { window->Timer1_Timer(); }
+    void TickStill() { window_->Timer1_Timer(); }
 
     QWidget* GameOverDialog() const { return testsupport::TopLevel("GMEND"); }
     int GameOverDialogs() const {
@@ -164,10 +148,8 @@ protected:
     }
     scorekeep::HI_S* HiScores() const { return scorekeep::HI_S::Instance(scorekeep::Game::Zindo); }
 
-    std::unique_ptr<testsupport::ScriptedRandom> random;
-    std::unique_ptr<FixedSeedRandom> generator;
-    std::unique_ptr<ZindoGame> game;
-    QPointer<ZindoWindow> window;
+    std::unique_ptr<FixedSeedRandom> generator_;
+    std::unique_ptr<ZindoGame> game_;
 };
 
 }  // namespace zindo::testing

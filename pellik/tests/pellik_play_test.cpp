@@ -1,11 +1,11 @@
 // Pellik's main window driven through its real widgets: the design at load, guesses by click and
 // by key, the locked window after a miss, the retry that keeps the window, the run of games
 // without a hit, the menus and the about box.
-#include "testsupport/window_test.h"
 #include "common/game_over_rules.h"
 #include "common/hi_s.h"
 #include "common/hiscore.h"
-#include "pellik/pellik_window.h"
+#include "pellik/pellik.h"
+#include "pellik/tests/pellik_fixture.h"
 #include "platform/forms/forms.h"
 #include "testsupport/file_bytes.h"
 #include "testsupport/scripted_random.h"
@@ -26,13 +26,11 @@
 #include <string>
 
 using pellik::PELLIK;
+using pellik::testing::kOn;
 using testsupport::Find;
 namespace forms = platform::forms;
 
 namespace {
-
-// Scripted draws that put the prize on button 0, 1 or 2.
-constexpr double kOn[] = {0.1, 0.5, 0.9};
 
 // Where text drawn from the top left in font puts its ink.
 QRect InkOf(const QFont& font, const QString& text) {
@@ -61,7 +59,7 @@ std::string StoredRecord(std::int32_t tag, std::int32_t worstRun) {
 
 }  // namespace
 
-class PellikWindowTest : public QObject, protected testsupport::WindowTest {
+class PellikWindowTest : public QObject, protected pellik::testing::PellikFixture {
     Q_OBJECT
 
 private slots:
@@ -92,78 +90,14 @@ private slots:
     void aboutBoxTellsTheVersion();
     void closeBoxClosesOnlyWhileTheWindowTakesInput();
     void aCountPastItsWidthShowsTheRunTimeError();
-
-private:
-    PELLIK* Load(double firstPrize);
-    QPushButton* Button(int i) const;
-    QString Caption(const char* name) const;
-    // A click on Command1(i) with the next prize scripted, when the guess is to be a hit.
-    void Click(int i);
-    void Hit(int i, double nextPrize);
-    QWidget* Dialog(const char* name) const;
-    // The game-over dialog the last miss opened, once it has the keyboard.
-    scorekeep::GMEND* GameOverDialog() const;
-    std::string FileBytes() const;
-
-    std::unique_ptr<testsupport::ScriptedRandom> random_;
-    scorekeep::FailedGameRun run_;
-    QPointer<PELLIK> window_;
 };
 
 void PellikWindowTest::init() {
-    InitWindowTest();
-    random_ = std::make_unique<testsupport::ScriptedRandom>();
-    run_ = {};
+    InitPellikTest();
 }
 
 void PellikWindowTest::cleanup() {
-    CleanupWindowTest();
-    random_.reset();
-}
-
-PELLIK* PellikWindowTest::Load(double firstPrize) {
-    random_->Script({firstPrize});
-    pellik::PellikSetup setup;
-    setup.scoreFolder = programFolder();
-    setup.random = random_.get();
-    setup.failedRun = &run_;
-    window_ = PELLIK::Load(setup);
-    [&] { QVERIFY(QTest::qWaitForWindowActive(window_)); }();
-    return window_;
-}
-
-QPushButton* PellikWindowTest::Button(int i) const {
-    return Find<QPushButton>(window_, forms::ControlName("Command1", i));
-}
-
-QString PellikWindowTest::Caption(const char* name) const {
-    const auto* label = Find<QLabel>(window_, QString::fromUtf8(name));
-    return label != nullptr ? label->text() : QStringLiteral("<none>");
-}
-
-void PellikWindowTest::Click(int i) {
-    QTest::mouseClick(Button(i), Qt::LeftButton);
-}
-
-void PellikWindowTest::Hit(int i, double nextPrize) {
-    random_->Script({nextPrize});
-    Click(i);
-}
-
-QWidget* PellikWindowTest::Dialog(const char* name) const {
-    return testsupport::TopLevel(QString::fromUtf8(name));
-}
-
-scorekeep::GMEND* PellikWindowTest::GameOverDialog() const {
-    auto* dialog = qobject_cast<scorekeep::GMEND*>(testsupport::WaitForWindow("GMEND"));
-    if (dialog != nullptr && !QTest::qWaitForWindowActive(dialog)) {
-        return nullptr;
-    }
-    return dialog;
-}
-
-std::string PellikWindowTest::FileBytes() const {
-    return testsupport::ReadFileBytes(programFile("PELLIK.DAT").toStdString());
+    CleanupPellikTest();
 }
 
 void PellikWindowTest::loadShowsTheDesignState() {
@@ -639,4 +573,4 @@ void PellikWindowTest::aCountPastItsWidthShowsTheRunTimeError() {
 }
 
 VARN_WINDOW_TEST_MAIN(PellikWindowTest)
-#include "window_test.moc"
+#include "pellik_play_test.moc"

@@ -1,6 +1,6 @@
 // Pellik's main window: its control table, menus, load step, guesses, keys and the retry that
 // keeps the window.
-#include "pellik/pellik_window.h"
+#include "pellik/pellik.h"
 
 #include "common/hi_s.h"
 #include "pellik/icon.h"

@@ -1,7 +1,7 @@
 // Zindo's main window at the end of a game and beside its dialogs: both kinds of game over, the
 // window inert under GMEND, a new game or the end from it, HI-SCORE during play, End, the
-// run-time error, and a whole game played on the program's own generator.
-#include "zindo/tests/window_fixture.h"
+// run-time error, and a whole game played on the program's own generator_.
+#include "zindo/tests/zindo_fixture.h"
 
 #include "common/game_rows.h"
 #include "common/hiscore.h"
@@ -64,7 +64,7 @@ void ZindoGameOverTest::PlayToTargetThrough(const Tops& before, const Steps& ste
     Tick({1, 1, 1, 1, 1});
     Shoot(0);
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
-        game->targetTop[lane] = before[lane];
+        game_->targetTop[lane] = before[lane];
     }
     Tick(steps);
 }
@@ -92,25 +92,26 @@ void ZindoGameOverTest::aTargetThroughTheLineShowsTheTickThenOpensTheDialog() {
     QCOMPARE(ShownTops(), after);
     QCOMPARE(LineColour(0), kBlackLine);
     QCOMPARE(Caption("lv"), Utf8("LEVEL　１"));
-    QVERIFY(!window->isEnabled());
-    QVERIFY(!window->timer1()->isActive());
+    QVERIFY(!window_->isEnabled());
+    QVERIFY(!window_->timer1()->isActive());
 
     QWidget* dialog = GameOverDialog();
     QVERIFY(dialog != nullptr);
-    QCOMPARE(window->gameOverDialog(), dialog);
+    QCOMPARE(window_->gameOverDialog(), dialog);
     QCOMPARE(GameOverDialogs(), 1);
     QCOMPARE(dialog->windowTitle(), Utf8("ＧＡＭＥ　ＯＶＥＲ"));
     QCOMPARE(DialogCaption(dialog, "Label1"), Utf8("げ～むお～ば～"));
     QCOMPARE(DialogCaption(dialog, "Label2"), "55");
     // 55 beats the empty table: the dialog asks for a name, with no name to offer.
-    QVERIFY(dialog->findChild<QWidget*>("PNAME")->isVisible());
+    const QWidget* nameBox = testsupport::Find(dialog, "PNAME");
+    QVERIFY(nameBox != nullptr && nameBox->isVisible());
 }
 
 void ZindoGameOverTest::runningOutOfShotsMovesNothingAndOpensTheDialog() {
     Load();
     PressF5();
     Tick({4, 4, 4, 4, 4});
-    game->shots = 499;
+    game_->shots = 499;
     Shoot(2);
     QCOMPARE(Caption("Label1"), "0");
     const Tops tops = ShownTops();
@@ -121,8 +122,8 @@ void ZindoGameOverTest::runningOutOfShotsMovesNothingAndOpensTheDialog() {
     QCOMPARE(ShownTops(), tops);
     QCOMPARE(Caption("ten(1)"), "5");
     QCOMPARE(LineColour(2), kRedLine);
-    QVERIFY(!window->isEnabled());
-    QVERIFY(!window->timer1()->isActive());
+    QVERIFY(!window_->isEnabled());
+    QVERIFY(!window_->timer1()->isActive());
     QWidget* dialog = GameOverDialog();
     QVERIFY(dialog != nullptr);
     // The dialog ranks the score with the shot the window has not shown yet.
@@ -144,22 +145,22 @@ void ZindoGameOverTest::theWindowIsInertWhileTheDialogIsUp() {
     PressF5();
     QVERIFY(!FileMenuOpens());
     QVERIFY(!FileMenuOpens());
-    CloseBox(window);
+    CloseBox(window_);
 
-    QVERIFY(window != nullptr && window->isVisible());
+    QVERIFY(window_ != nullptr && window_->isVisible());
     QCOMPARE(ShownTops(), tops);
     QCOMPARE(Caption("Label1"), "499");
-    QCOMPARE(game->shots, 1);
-    QCOMPARE(game->tickInterval, 0);
-    QVERIFY(!window->timer1()->isActive());
+    QCOMPARE(game_->shots, 1);
+    QCOMPARE(game_->tickInterval, 0);
+    QVERIFY(!window_->timer1()->isActive());
     QCOMPARE(endProgramCalls(), 0);
     QCOMPARE(GameOverDialog(), dialog);
 }
 
 void ZindoGameOverTest::aNewGameFromTheDialogIsAFreshWindowWaitingForStart() {
-    game->shots = 0;
+    game_->shots = 0;
     PlayToTargetThrough({480, 480, 5460, 480, 480}, {1, 1, 2, 1, 1});
-    const QPointer<ZindoWindow> old = window;
+    const QPointer<ZindoWindow> old = window_;
     QWidget* dialog = GameOverDialog();
     auto* name = dialog->findChild<QWidget*>("PNAME");
     QTest::keyClicks(name, "Ann");
@@ -174,15 +175,15 @@ void ZindoGameOverTest::aNewGameFromTheDialogIsAFreshWindowWaitingForStart() {
     ZindoWindow* fresh = ShownWindow();
     QVERIFY(fresh != nullptr);
     QVERIFY(fresh->isEnabled());
-    QCOMPARE(game->shots, 0);
-    QCOMPARE(game->score, 0);
+    QCOMPARE(game_->shots, 0);
+    QCOMPARE(game_->score, 0);
     QCOMPARE(Caption("ten(1)"), "0");
     QCOMPARE(Caption("Label1"), "500");
     QCOMPARE(Caption("lv"), Utf8("LEVEL　１"));
     QCOMPARE(ShownTops(), (Tops{480, 480, 480, 480, 480}));
     QVERIFY(!fresh->timer1()->isActive());
     Shoot(1);
-    QCOMPARE(game->shots, 0);
+    QCOMPARE(game_->shots, 0);
     // The hi-score dialog opened by the name entry stays beside the new game.
     QVERIFY(HiScores() != nullptr);
 
@@ -208,7 +209,7 @@ void ZindoGameOverTest::quittingFromTheDialogEndsTheProgramAtOnce() {
     auto* quit = dialog->findChild<QPushButton*>("Command1");
     QVERIFY(quit->isVisible());
     QCOMPARE(quit->text(), Utf8("もうやめ"));
-    QCOMPARE(dialog->findChild<QPushButton*>("Command2")->text(), Utf8("まだやる"));
+    QCOMPARE(testsupport::TextOf(dialog, "Command2"), Utf8("まだやる"));
     QTest::mouseClick(quit, Qt::LeftButton);
     QCOMPARE(endProgramCalls(), 1);
 }
@@ -220,8 +221,8 @@ void ZindoGameOverTest::hiScoreDuringPlayLeavesTheGameRunning() {
     scorekeep::HI_S* scores = HiScores();
     QVERIFY(scores != nullptr && scores->isVisible());
     QCOMPARE(scores->windowTitle(), "HI-SCORE");
-    QVERIFY(window->isEnabled());
-    QVERIFY(window->timer1()->isActive());
+    QVERIFY(window_->isEnabled());
+    QVERIFY(window_->timer1()->isActive());
 
     Tick({3, 3, 3, 3, 3});
     QCOMPARE(ShownTops(), (Tops{660, 660, 660, 660, 660}));
@@ -258,8 +259,8 @@ void ZindoGameOverTest::closingTheWindowBesideTheHiScoresKeepsTheProgramUntilThe
     // The program's own event loop, which ends when its last window has closed.
     QStringList seen;
     QTimer::singleShot(0, qApp, [&] {
-        CloseBox(window);
-        seen << (window.isNull() ? "main window closed" : "main window open");
+        CloseBox(window_);
+        seen << (window_.isNull() ? "main window closed" : "main window open");
         QTimer::singleShot(50, qApp, [&] {
             scorekeep::HI_S* scores = HiScores();
             seen << (scores != nullptr && scores->isVisible() ? "still running" : "no hi-scores");
@@ -288,11 +289,11 @@ void ZindoGameOverTest::aCounterLeavingItsWidthShowsTheRunTimeError() {
     Load();
     PressF5();
     if (counter == "score") {
-        game->score = INT32_MAX - 4;
+        game_->score = INT32_MAX - 4;
         TickStill();
         QCOMPARE(Caption("ten(1)"), "0");
     } else {
-        game->shots = SHRT_MAX;
+        game_->shots = SHRT_MAX;
         Shoot(0);
         QCOMPARE(Caption("Label1"), "500");
     }
@@ -312,10 +313,10 @@ void ZindoGameOverTest::aWholeGameOnTheProgramsGeneratorToTheHiScores() {
     int movingTicks = 0;
     int ticks = 0;
     QStringList levels;
-    while (window->isEnabled() && ticks < 5000) {
+    while (window_->isEnabled() && ticks < 5000) {
         TickStill();
         ++ticks;
-        if (game->tickMoved) {
+        if (game_->tickMoved) {
             ++movingTicks;
             expected += 5;
             QCOMPARE(Caption("ten(1)"), QString::number(expected));
@@ -323,7 +324,7 @@ void ZindoGameOverTest::aWholeGameOnTheProgramsGeneratorToTheHiScores() {
         if (levels.isEmpty() || levels.back() != Caption("lv")) {
             levels << Caption("lv");
         }
-        if (!window->isEnabled()) {
+        if (!window_->isEnabled()) {
             break;
         }
         const Tops shown = ShownTops();
@@ -335,7 +336,7 @@ void ZindoGameOverTest::aWholeGameOnTheProgramsGeneratorToTheHiScores() {
         }
     }
     // The last round of shots may take the count a little past 500 before the tick that ends it.
-    const int shots = game->shots;
+    const int shots = game_->shots;
     QVERIFY2(shots >= 500 && shots < 505, qPrintable(QString::number(shots)));
     QCOMPARE(levels.back(), Utf8("打ち止め"));
     QVERIFY2(levels.contains(Utf8("LEVEL　∞")), qPrintable(levels.join(", ")));
@@ -377,4 +378,4 @@ void ZindoGameOverTest::aWholeGameOnTheProgramsGeneratorToTheHiScores() {
 }
 
 VARN_WINDOW_TEST_MAIN(ZindoGameOverTest)
-#include "game_over_test.moc"
+#include "zindo_game_over_test.moc"

@@ -1,5 +1,5 @@
 // Zindo's main window: its control table, its menu, its load step and the game flow.
-#include "zindo/zindo_window.h"
+#include "zindo/zindo.h"
 
 #include "common/hi_s.h"
 #include "platform/forms/application.h"

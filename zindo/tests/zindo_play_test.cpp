@@ -1,6 +1,6 @@
 // Zindo's main window in play, through its real widgets: the design at load, Start by each of its
 // three ways, shots, ticks, the levels' timer, and Start during a game.
-#include "zindo/tests/window_fixture.h"
+#include "zindo/tests/zindo_fixture.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -35,7 +35,7 @@ private slots:
 };
 
 void ZindoWindowTest::loadShowsTheDesignAndStopsTheTimer() {
-    game->shots = 17;  // kept by the program for the game-over dialog: Reset leaves it
+    game_->shots = 17;  // kept by the program for the game-over dialog: Reset leaves it
     ZindoWindow* window = Load();
     QCOMPARE(window->objectName(), "zindo");
     QCOMPARE(window->windowTitle(), Utf8("Zindo！"));
@@ -96,8 +96,8 @@ void ZindoWindowTest::loadShowsTheDesignAndStopsTheTimer() {
     QCOMPARE(timer->objectName(), "Timer1");
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-    QCOMPARE(game->tickInterval, 0);
-    QCOMPARE(game->shots, 17);
+    QCOMPARE(game_->tickInterval, 0);
+    QCOMPARE(game_->shots, 17);
 }
 
 // The numbers of the window's design, in twips.
@@ -242,8 +242,8 @@ void ZindoWindowTest::beforeTheFirstStartAShooterDoesNothing() {
     QCOMPARE(Caption("ten(0)"), "0");
     QCOMPARE(Caption("Label1"), "500");
     QCOMPARE(LineColour(2), kBlackLine);
-    QCOMPARE(game->shots, 0);
-    QVERIFY(!window->timer1()->isActive());
+    QCOMPARE(game_->shots, 0);
+    QVERIFY(!window_->timer1()->isActive());
 }
 
 void ZindoWindowTest::startBeginsTheGame_data() {
@@ -265,7 +265,7 @@ void ZindoWindowTest::startBeginsTheGame() {
     }
     QVERIFY(window->timer1()->isActive());
     QCOMPARE(window->timer1()->tickInterval(), 500);
-    QCOMPARE(game->tickInterval, 500);
+    QCOMPARE(game_->tickInterval, 500);
     Shoot(3);
     QCOMPARE(Caption("Label1"), "499");
     QCOMPARE(Caption("ten(1)"), "0");  // the shot's 40 points show at the next tick
@@ -285,11 +285,11 @@ void ZindoWindowTest::aShotSendsItsTargetUpAndTurnsItsLineRedUntilTheNextTick() 
     QCOMPARE(ShownLineColours(),
              (LineColours{kBlackLine, kRedLine, kBlackLine, kBlackLine, kBlackLine}));
     QCOMPARE(Caption("Label1"), "499");
-    QCOMPARE(game->score, 5 + 90);
+    QCOMPARE(game_->score, 5 + 90);
     QCOMPARE(Caption("ten(1)"), "5");
 
     // The line is red on screen, drawn under the target's picture.
-    const QImage shown = window->centralWidget()->grab().toImage();
+    const QImage shown = window_->centralWidget()->grab().toImage();
     QCOMPARE(shown.pixelColor(forms::Twips(480 + 720), forms::Twips(3000)), kRedLine);
     QCOMPARE(shown.pixelColor(forms::Twips(480 + 1440), forms::Twips(3000)), kBlackLine);
 
@@ -304,19 +304,19 @@ void ZindoWindowTest::aShotSendsItsTargetUpAndTurnsItsLineRedUntilTheNextTick() 
 void ZindoWindowTest::theRemainingCountGoesBelowZero() {
     Load();
     PressF5();
-    game->shots = 498;
+    game_->shots = 498;
     const char* shown[] = {"1", "0", "-1", "-2"};
     for (const char* left : shown) {
         Shoot(0);
         QCOMPARE(Caption("Label1"), left);
     }
-    QCOMPARE(game->shots, 502);
+    QCOMPARE(game_->shots, 502);
 }
 
 void ZindoWindowTest::aTickShowsTheLevelTheScoreAndTheFalls() {
     ZindoWindow* window = Load();
     PressF5();
-    game->shots = 30;
+    game_->shots = 30;
     Tick({2, 4, 6, 8, 10});
     QCOMPARE(Caption("lv"), Utf8("LEVEL　２"));
     QCOMPARE(window->timer1()->tickInterval(), 450);
@@ -324,11 +324,11 @@ void ZindoWindowTest::aTickShowsTheLevelTheScoreAndTheFalls() {
     QCOMPARE(ShownTops(), (Tops{600, 720, 840, 960, 1080}));
 
     // 125 shots pass three rules at once; the last of them sets the level.
-    game->shots = 125;
+    game_->shots = 125;
     Tick({1, 1, 1, 1, 1});
     QCOMPARE(Caption("lv"), Utf8("LEVEL　５"));
     QCOMPARE(window->timer1()->tickInterval(), 350);
-    game->shots = 401;
+    game_->shots = 401;
     Tick({1, 1, 1, 1, 1});
     QCOMPARE(Caption("lv"), Utf8("LEVEL　∞"));
     QCOMPARE(window->timer1()->tickInterval(), 100);
@@ -339,7 +339,7 @@ void ZindoWindowTest::aTickShowsTheLevelTheScoreAndTheFalls() {
 void ZindoWindowTest::startDuringAGameResetsOnlyTheTargetsAndTheTimer() {
     ZindoWindow* window = Load();
     PressF5();
-    game->shots = 30;
+    game_->shots = 30;
     Tick({5, 5, 5, 5, 5});
     Shoot(1);
     Shoot(3);
@@ -389,7 +389,7 @@ void ZindoWindowTest::theTimerFollowsTheLevelsAndShotsNeverHoldItOff() {
     QVERIFY(timer->remainingTime() <= beforeTick);
     QCOMPARE(timer->tickInterval(), 500);
 
-    game->shots = 61;
+    game_->shots = 61;
     Tick({1, 1, 1, 1, 1});
     QCOMPARE(timer->tickInterval(), 420);
     QVERIFY(timer->remainingTime() > 380);
@@ -398,7 +398,7 @@ void ZindoWindowTest::theTimerFollowsTheLevelsAndShotsNeverHoldItOff() {
 void ZindoWindowTest::theRunningTimerTicksTheGame() {
     ZindoWindow* window = Load();
     PressF5();
-    random->Script({0.05, 0.15, 0.25, 0.35, 0.45});
+    random_->Script({0.05, 0.15, 0.25, 0.35, 0.45});
     window->timer1()->blockSignals(false);
     QTRY_COMPARE_WITH_TIMEOUT(Caption("ten(1)"), QString("5"), 5000);
     HoldTheClock();
@@ -406,4 +406,4 @@ void ZindoWindowTest::theRunningTimerTicksTheGame() {
 }
 
 VARN_WINDOW_TEST_MAIN(ZindoWindowTest)
-#include "window_test.moc"
+#include "zindo_play_test.moc"
