@@ -12,7 +12,7 @@ namespace scorekeep {
 
 // Which game's dialogs these are and where that game's hi-score file lies.
 struct ScoreContext {
-    Game game = Game::Kelvo;
+    Game game{};
     // The folder the game writes its hi-score file in: its program folder, or the player's data
     // folder for a game installed where the player may not write (platform::FindGameFolders).
     QString scoreFolder;
