@@ -64,5 +64,7 @@ if(VARN_GZIP)
   add_custom_target(varn_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
   install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${VARN_DOC_DIR})
 endif()
+# The licence's text goes with every copy of the programs.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${VARN_DOC_DIR})
 
 include(CPack)

@@ -32,6 +32,7 @@ endforeach()
 foreach(file ${DATA_FILES})
   list(APPEND expected share/varn/${file})
 endforeach()
+list(APPEND expected share/doc/varn-games/LICENSE)
 
 set(problems)
 foreach(file ${expected})
