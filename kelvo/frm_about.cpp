@@ -1,6 +1,7 @@
 // The about box: its control table, the texts it loads and its one-at-a-time showing.
 #include "kelvo/frm_about.h"
 
+#include "common/free_software.h"
 #include "kelvo/icon.h"
 #include "platform/forms/caption_lines.h"
 
@@ -13,23 +14,29 @@ namespace kelvo {
 namespace {
 
 using platform::forms::Align;
+using platform::forms::CaptionLines;
 using platform::forms::Control;
+using platform::forms::JoinLines;
 using platform::forms::Kind;
 
 constexpr const char* kPGothic = platform::forms::kPGothic;
 
-// Lines are separated by a carriage return alone, as the label takes them.
-constexpr char kDescription[] =
-    "数字並べゲーム\r"
-    "\r"
-    "プログラム　Kelvo 制作チーム\r"
-    "\r"
-    "音楽・ヘルプ　Kelvo 制作チーム";
-constexpr char kDisclaimer[] =
-    "このソフトはフリーソフトです。\r"
-    "使用によって生じた損害について、作者は責任を負いません。\r"
-    "ご意見・ご連絡は配布元までお寄せください。\r"
-    "最新版は配布元でご確認ください。";
+// The box's own lines, as the player reads them; each label shows one line per row.
+// clang-format off
+constexpr std::array<const char*, 5> kDescription = {
+    "数字並べゲーム",
+    "",
+    "プログラム　Kelvo 制作チーム",
+    "",
+    "音楽・ヘルプ　Kelvo 制作チーム",
+};
+constexpr std::array<const char*, 4> kDisclaimer = {
+    scorekeep::kFreeSoftwareLine,
+    "使用によって生じた損害について、作者は責任を負いません。",
+    "ご意見・ご連絡は配布元までお寄せください。",
+    "最新版は配布元でご確認ください。",
+};
+// clang-format on
 
 const platform::forms::WindowSpec kWindow = {
     .caption = "ﾊﾞｰｼﾞｮﾝ情報",
@@ -120,10 +127,11 @@ void frmAbout::Form_Load() {
     picIcon->setGeometry(platform::forms::TwipsRect(kIconLeft, kIconTop, kIconSize, kIconSize));
     controls_.add(picIcon->objectName(), picIcon);
 
+    // Joined as the box's captions are written, a carriage return between lines.
     controls_.label(QStringLiteral("lblDescription"))
-        ->setText(platform::forms::CaptionLines(QString::fromUtf8(kDescription)));
+        ->setText(CaptionLines(JoinLines(kDescription, "\r")));
     controls_.label(QStringLiteral("lblDisclaimer"))
-        ->setText(platform::forms::CaptionLines(QString::fromUtf8(kDisclaimer)));
+        ->setText(CaptionLines(JoinLines(kDisclaimer, "\r")));
 }
 
 void frmAbout::cmdOK_Click() {

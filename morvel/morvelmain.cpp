@@ -2,9 +2,11 @@
 #include "morvel/morvelmain.h"
 
 #include "common/fit_text.h"
+#include "common/free_software.h"
 #include "common/hi_s.h"
 #include "morvel/icon.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_lines.h"
 
 #include <QFont>
 #include <QPalette>
@@ -182,16 +184,17 @@ const forms::Menu<MORVELMAIN> kMenus[] = {
     {.name = "mver", .caption = "Version", .click = &MORVELMAIN::mver_Click},
 };
 
-// The version box: its title, and its text with the lines parted by CR LF.
+// The version box: its title, and its lines as the player reads them, which the box parts by
+// CR LF: the version, a blank, the credit and contact, a blank, the latest version, the close.
 constexpr const char* kVersionTitle = "Morvel";
-
-QString VersionText() {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Morvel VER 1.11") + crlf + crlf +
-           QStringLiteral("作：VARN ゲーム工房　ご意見・不具合はプロジェクトの課題一覧へ") + crlf +
-           crlf + QStringLiteral("最新版は、このゲームを手に入れた配布元にあります") + crlf +
-           QStringLiteral("遊んでくれてありがとう！");
-}
+constexpr std::array<const char*, 6> kVersionLines = {
+    "Morvel VER 1.11",
+    "",
+    "数字を 1 から 25 の順に並べ直すパズル　作：VARN ゲーム工房（ご意見・不具合は配布元へ）",
+    "",
+    "最新版は、このゲームを手に入れた配布元にあります",
+    scorekeep::kFreeSoftwareLine,
+};
 
 }  // namespace
 
@@ -327,7 +330,8 @@ void MORVELMAIN::mend_Click() {
 }
 
 void MORVELMAIN::mver_Click() {
-    forms::MessageBoxOk(this, VersionText(), QString::fromUtf8(kVersionTitle));
+    forms::MessageBoxOk(this, forms::JoinLines(kVersionLines, "\r\n"),
+                        QString::fromUtf8(kVersionTitle));
 }
 
 }  // namespace morvel

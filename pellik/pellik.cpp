@@ -5,6 +5,7 @@
 #include "common/hi_s.h"
 #include "pellik/icon.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_lines.h"
 
 #include <QPointer>
 
@@ -195,7 +196,8 @@ void PELLIK::MEND_Click() {
 }
 
 void PELLIK::MAB_Click() {
-    forms::MessageBoxOk(this, QString::fromUtf8(kAboutText), QString::fromUtf8(kAboutTitle));
+    forms::MessageBoxOk(this, forms::JoinLines(kAboutLines, "\r\n"),
+                        QString::fromUtf8(kAboutTitle));
 }
 
 }  // namespace pellik

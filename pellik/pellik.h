@@ -2,6 +2,7 @@
 // message, the history, and the menus with the about box.
 #pragma once
 
+#include "common/free_software.h"
 #include "common/game_over.h"
 #include "common/game_over_rules.h"
 #include "common/gmend.h"
@@ -26,13 +27,17 @@ struct PellikSetup {
     scorekeep::FailedGameRun* failedRun = nullptr;
 };
 
-// The about box, as the player reads it.
+// The about box: its title, and its lines as the player reads them, which the box parts by
+// CR LF: the version, a blank, the credit and contact, a blank, the latest version, the close.
 inline constexpr const char* kAboutTitle = "Tobbit！";
-inline constexpr const char* kAboutText =
-    "Pellik！ VER 1.12\r\n\r\n"
-    "作・VARN ゲーム工房（ご意見は課題一覧へ）\r\n\r\n"
-    "最新版は README.md の置き場所から\r\n"
-    "遊んでくれてありがとう！";
+inline constexpr std::array<const char*, 6> kAboutLines = {
+    "Pellik！ VER 1.12",
+    "",
+    "3つのボタンから当たりを当て続けるゲーム　作・VARN ゲーム工房（ご意見は配布元へ）",
+    "",
+    "最新版は配布元でどうぞ",
+    scorekeep::kFreeSoftwareLine,
+};
 
 class PELLIK : public QMainWindow {
     Q_OBJECT

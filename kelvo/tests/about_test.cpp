@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
     void controlsAtTheirTwipPositions();
     void etchedSeparatorLines();
     void textsShowOneLinePerCarriageReturn();
+    void linesAreForThePlayer();
     void gameStaysPlayableWhileTheBoxIsOpen();
 };
 
@@ -180,6 +182,16 @@ void KelvoAboutTest::textsShowOneLinePerCarriageReturn() {
     QCOMPARE(description[0], QStringLiteral("数字並べゲーム"));
     QVERIFY(description[1].isEmpty() && description[3].isEmpty());
     QVERIFY(!description[2].isEmpty() && !description[4].isEmpty());
+}
+
+void KelvoAboutTest::linesAreForThePlayer() {
+    kelvo::frmAbout* box = kelvo::frmAbout::Show();
+    const QString disclaimer = Find<QLabel>(box, "lblDisclaimer")->text();
+    const QString text = Find<QLabel>(box, "lblDescription")->text() + '\n' + disclaimer;
+    // The freeware notice says under which licence the game is free; no line sends the player
+    // to a file of the source tree or to the developers' own lists.
+    QVERIFY(disclaimer.startsWith("このソフトは MIT ライセンスのフリーソフトウェアです"));
+    QVERIFY2(!text.contains(QRegularExpression("README|\\.md\\b|課題")), qPrintable(text));
 }
 
 void KelvoAboutTest::gameStaysPlayableWhileTheBoxIsOpen() {

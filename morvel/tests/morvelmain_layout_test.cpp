@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace morvel::testing;
@@ -225,6 +226,11 @@ void MorvelLayoutTest::versionBoxShowsTheVersionAndThreeLinesOfOurOwn() {
                      !lines[own].contains('\r'),
                  qPrintable(lines[own]));
     }
+    // What the game is, that it is free software and under which licence, and nothing meant for
+    // its developers.
+    QVERIFY(lines[2].contains("パズル"));
+    QCOMPARE(lines[5], "このソフトは MIT ライセンスのフリーソフトウェアです。");
+    QVERIFY(!messages().front().contains(QRegularExpression("README|\\.md\\b|課題")));
     QVERIFY(window_->isEnabled());
 }
 

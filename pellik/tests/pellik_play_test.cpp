@@ -545,6 +545,11 @@ void PellikWindowTest::aboutBoxTellsTheVersion() {
         QVERIFY2(!lines[i].trimmed().isEmpty(), qPrintable(QString::number(i)));
     }
     QVERIFY(!box.text.contains(QRegularExpression("[^\r]\n")));
+    // What the game is, that it is free software and under which licence, and nothing meant for
+    // its developers (the place of a file of the source tree, their lists).
+    QVERIFY(lines[2].contains("ゲーム"));
+    QCOMPARE(lines[5], QString("このソフトは MIT ライセンスのフリーソフトウェアです。"));
+    QVERIFY(!box.text.contains(QRegularExpression("README|\\.md\\b|課題")));
     QVERIFY(window_->isEnabled());
 }
 
