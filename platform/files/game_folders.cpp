@@ -31,7 +31,10 @@ QString UserDataHome() {
 GameFolders ChooseGameFolders(const FolderFacts& facts) {
     GameFolders folders;
     folders.data = facts.installedData.isEmpty() ? facts.programFolder : facts.installedData;
-    const bool programTakesFiles = facts.programFolderWritable && !facts.systemInstallation;
+    // An installed program's folder holds programs only, whoever may write there; the build
+    // tree keeps its scores beside the program while the player may write there.
+    const bool installed = !facts.installedData.isEmpty();
+    const bool programTakesFiles = facts.programFolderWritable && !installed;
     folders.writable = programTakesFiles ? facts.programFolder : facts.userData;
     return folders;
 }
@@ -48,7 +51,6 @@ FolderFacts ReadFolderFacts(const QString& programFolder, const QString& game) {
     }
     const QFileInfo program(programFolder);
     facts.programFolderWritable = program.isDir() && program.isWritable();
-    facts.systemInstallation = installed && program.ownerId() == 0;
     facts.userData = UserDataHome() + QLatin1Char('/') + kUserFolderName;
     return facts;
 }

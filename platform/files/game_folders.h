@@ -13,9 +13,9 @@ struct GameFolders {
     // The files the game only reads (Kelvo's tunes and help): the program folder in the build
     // tree, <prefix>/share/varn/<game> once installed.
     QString data;
-    // The files the game writes (the hi-score file and its lock): the program folder while the
-    // player may write there, otherwise the player's data folder, VARN under $XDG_DATA_HOME
-    // (~/.local/share when that is unset).
+    // The files the game writes (the hi-score file and its lock): in the build tree the program
+    // folder while the player may write there; otherwise, and always once installed, the
+    // player's data folder, VARN under $XDG_DATA_HOME (~/.local/share when that is unset).
     QString writable;
 };
 
@@ -26,9 +26,6 @@ struct FolderFacts {
     // prefix holds share/varn); empty in the build tree.
     QString installedData;
     bool programFolderWritable = false;
-    // An installation that belongs to the system (owned by root): its bin folder never takes
-    // the players' files, not even when the player is root or in a group that may write there.
-    bool systemInstallation = false;
     // The player's own folder for the game's files: <data home>/VARN.
     QString userData;
 };

@@ -1,5 +1,5 @@
 // Where a game reads and writes its files: in the build tree, in an installation the player
-// owns, in one that belongs to the system, with and without XDG_DATA_HOME.
+// owns, in one the player may not write, with and without XDG_DATA_HOME.
 #include "platform/files/game_folders.h"
 
 #include <QDir>
@@ -28,21 +28,18 @@ struct Choice {
     const char* what;
     bool installed;
     bool writable;
-    bool system;
     const char* data;
     const char* written;
 };
 
 TEST(ChooseGameFolders, ReadAndWriteFoldersFollowTheInstallationAndWhoMayWrite) {
     const Choice choices[] = {
-        {"build tree", false, true, false, "/p/bin", "/p/bin"},
-        {"build tree on a read-only disk", false, false, false, "/p/bin", "/home/u/VARN"},
-        {"installation the player owns", true, true, false, "/p/share/varn/kelvo", "/p/bin"},
-        {"installation the player may not write", true, false, false, "/p/share/varn/kelvo",
+        {"build tree", false, true, "/p/bin", "/p/bin"},
+        {"build tree on a read-only disk", false, false, "/p/bin", "/home/u/VARN"},
+        // An installed program's folder holds programs only, even where the player may write.
+        {"installation the player owns (~/.local)", true, true, "/p/share/varn/kelvo",
          "/home/u/VARN"},
-        {"system installation, played by root", true, true, true, "/p/share/varn/kelvo",
-         "/home/u/VARN"},
-        {"system installation, played by another", true, false, true, "/p/share/varn/kelvo",
+        {"installation the player may not write", true, false, "/p/share/varn/kelvo",
          "/home/u/VARN"},
     };
     for (const Choice& choice : choices) {
@@ -51,7 +48,6 @@ TEST(ChooseGameFolders, ReadAndWriteFoldersFollowTheInstallationAndWhoMayWrite) 
         facts.programFolder = QStringLiteral("/p/bin");
         facts.installedData = choice.installed ? QStringLiteral("/p/share/varn/kelvo") : QString();
         facts.programFolderWritable = choice.writable;
-        facts.systemInstallation = choice.system;
         facts.userData = QStringLiteral("/home/u/VARN");
         const GameFolders folders = ChooseGameFolders(facts);
         EXPECT_EQ(folders.data.toStdString(), choice.data);
@@ -122,9 +118,6 @@ TEST_F(GameFoldersOnDisk, AnInstalledGameReadsFromItsOwnFolderUnderShare) {
     const FolderFacts facts = platform::ReadFolderFacts(bin, QStringLiteral("kelvo"));
     EXPECT_EQ(Canonical(facts.installedData), Canonical(top.filePath("share/varn/kelvo")));
     EXPECT_TRUE(facts.programFolderWritable);
-    // The folder was made by this test, so it belongs to the system exactly when the test runs
-    // as root.
-    EXPECT_EQ(facts.systemInstallation, Root());
 }
 
 TEST_F(GameFoldersOnDisk, AReadOnlyProgramFolderIsSeenAsOne) {
@@ -136,11 +129,8 @@ TEST_F(GameFoldersOnDisk, AReadOnlyProgramFolderIsSeenAsOne) {
 }
 
 TEST_F(GameFoldersOnDisk, TheUserFolderFollowsXdgDataHomeAndIsMadeOnFirstUse) {
+    // An installation the player owns and may write, as one in ~/.local.
     Install();
-    if (!Root()) {
-        // Only a folder the player may not write sends the files to the user folder.
-        ASSERT_TRUE(QFile(bin).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
-    }
     const QString xdg = top.filePath(QStringLiteral("xdg data"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
     const GameFolders folders = platform::ResolveGameFolders(bin, QStringLiteral("zindo"));
