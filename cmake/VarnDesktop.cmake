@@ -1,4 +1,5 @@
-# What a game brings to the desktop once installed: its launcher, its icons at the theme's sizes
+# What a game brings to the desktop once installed: its launcher (naming the program by its
+# installed path, see install_launcher.cmake), its icons at the theme's sizes
 # (drawn at build time by the code that draws its window icon), its AppStream metadata and its
 # manual page, with the validators run as tests where they are installed.
 include(GNUInstallDirs)
@@ -61,7 +62,10 @@ int main(int argc, char** argv) {
   configure_file(${source}.desktop.in ${desktop} @ONLY)
   configure_file(${source}.metainfo.xml.in ${metainfo} @ONLY)
   configure_file(${source}.6.in ${out}/${name}.6 @ONLY)
-  install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(CODE "set(launcher \"${desktop}\")
+    set(program \"${CMAKE_INSTALL_BINDIR}/${name}\")
+    set(folder \"${CMAKE_INSTALL_DATADIR}/applications\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/install_launcher.cmake\")")
   install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
   set(man ${out}/${name}.6)

@@ -3,7 +3,7 @@
 # is no Xvfb), plays it far enough that it writes its hi-score file, and checks that the file
 # lies in the player's data folder and nowhere among the installed files.
 # Usage: launchers.sh [APPLICATIONS_FOLDER]   (default /usr/share/applications; needs xvfb and
-# xdotool for the play, and the programs on PATH as the launchers name them)
+# xdotool for the play)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 apps=${1:-/usr/share/applications}
@@ -72,14 +72,15 @@ play() {
   game=$1
   # shellcheck disable=SC1090
   . "$top/$game/desktop/scripted_play.sh"
-  entry=$(grep -l "^Exec=$game\$" "$apps"/*.desktop 2>/dev/null | head -n 1)
+  entry=$(grep -l -E "^Exec=(\"?.*/)?$game\"?\$" "$apps"/*.desktop 2>/dev/null | head -n 1)
   if [ -z "$entry" ]; then
     fail "$game: no launcher in $apps"
     return
   fi
-  command=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
+  # The launcher names its program by the path it was installed to, quoted where it has a space.
+  command=$(sed -n 's/^Exec=//p' "$entry" | head -n 1 | sed 's/^"\(.*\)"$/\1/')
   echo "launchers: $game: $(basename "$entry"): Exec=$command"
-  (cd / && exec $command) >"$work/$game.log" 2>&1 &
+  (cd / && exec "$command") >"$work/$game.log" 2>&1 &
   program=$!
   if [ "$x" = yes ]; then
     main=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
@@ -124,7 +125,8 @@ done
 for game in $games; do
   # shellcheck disable=SC1090
   . "$top/$game/desktop/scripted_play.sh"
-  for folder in /usr/games /usr/bin /usr/share/varn /usr/local/games /usr/local/bin; do
+  for folder in /usr/games /usr/bin /usr/share/varn /usr/local/games /usr/local/bin \
+    "$HOME/.local/bin"; do
     [ -e "$folder/$score_file" ] && fail "$score_file was written into $folder"
   done
 done
