@@ -3,6 +3,7 @@
 # launcher starts it even while the prefix's bin folder is not on PATH (~/.local/bin until the
 # player logs in again). Expects launcher (the built .desktop file), and program and folder (the
 # program and the launchers' folder, each relative to the prefix or absolute).
+cmake_policy(VERSION 3.25)
 foreach(path program folder)
   if(NOT IS_ABSOLUTE "${${path}}")
     set(${path} "${CMAKE_INSTALL_PREFIX}/${${path}}")

@@ -1,7 +1,9 @@
 # Installs a build into a fresh prefix and checks what a desktop sees there: every game's program
 # and the music module, the games' data in share/varn/<game> and nothing of it beside the
 # programs, a launcher naming its program by its installed path, metadata, a manual page and
-# every icon size per game, the launchers and metadata valid (when the validators are installed).
+# every icon size per game, the launchers and metadata valid (when the validators are installed);
+# then that the installation's uninstall script takes away what the install made and nothing
+# else.
 # Usage: cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder to install into> -DID_PREFIX=<prefix>
 #   -DGAMES=<games> -DDATA_FILES=<game/file ...> -DBINDIR=<programs' folder in the prefix>
 #   -DICON_SIZES=<sizes> [-DDESKTOP_FILE_VALIDATE=<tool>] [-DAPPSTREAMCLI=<tool>]
@@ -13,12 +15,18 @@ foreach(required BUILD_DIR PREFIX ID_PREFIX GAMES DATA_FILES BINDIR ICON_SIZES)
   endif()
 endforeach()
 
+function(install_build)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix "${PREFIX}"
+    RESULT_VARIABLE installed OUTPUT_QUIET)
+  if(NOT installed EQUAL 0)
+    message(FATAL_ERROR "check_install: cmake --install failed (${installed})")
+  endif()
+endfunction()
+
+# Two folders the prefix had before, as most have share/man and share/applications.
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix "${PREFIX}"
-  RESULT_VARIABLE installed OUTPUT_QUIET)
-if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "check_install: cmake --install failed (${installed})")
-endif()
+file(MAKE_DIRECTORY "${PREFIX}/share/man" "${PREFIX}/share/applications")
+install_build()
 
 set(games ${GAMES})
 set(expected)
@@ -88,6 +96,24 @@ if(APPSTREAMCLI)
   if(NOT status EQUAL 0 OR said MATCHES "(^|\n)[EWIP]: ")
     list(APPEND problems "appstreamcli validate-tree: ${said}")
   endif()
+endif()
+
+# The uninstall after a second install over the first, with another program's files in a
+# folder that was there before and in one the install made: they and the folders before stay.
+install_build()
+file(TOUCH "${PREFIX}/share/applications/other.desktop"
+  "${PREFIX}/share/icons/hicolor/index.theme")
+execute_process(COMMAND ${CMAKE_COMMAND} -P "${PREFIX}/share/varn/uninstall.cmake"
+  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE said)
+if(NOT status EQUAL 0 OR said)
+  list(APPEND problems "uninstall.cmake: ${status} ${said}")
+endif()
+file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(SORT left)
+set(kept share share/applications share/applications/other.desktop share/icons
+  share/icons/hicolor share/icons/hicolor/index.theme share/man)
+if(NOT left STREQUAL kept)
+  list(APPEND problems "after the uninstall the prefix holds ${left}, not only ${kept}")
 endif()
 
 file(REMOVE_RECURSE "${PREFIX}")
