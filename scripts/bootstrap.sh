@@ -4,7 +4,7 @@
 # scripts/screenshots.sh needs, package what scripts/package.sh needs)
 set -eu
 
-packages="cmake make g++ pkg-config
+packages="cmake ninja-build g++ pkg-config
   qt6-base-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-ipafont-gothic fonts-ipafont-mincho"
 if [ "${1:-}" = test ]; then

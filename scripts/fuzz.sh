@@ -11,8 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # clang and its fuzzer runtime come with the test packages.
 "$top/scripts/bootstrap.sh" test
 cd "$top"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j 8 >/dev/null
+"$top/scripts/build.sh" fuzz >/dev/null
 list="$top/build-fuzz/fuzz-targets.txt"
 tab=$(printf '\t')
 
