@@ -1,11 +1,9 @@
-# The Debian package of the four games, made by `cpack -G DEB` in a build folder (the preset
-# "deb" configures one the Debian way: the programs in /usr/games, the music module in the
-# multiarch library folder): what `cmake --install` puts under a prefix, under /usr, with the
-# libraries the programs link found by dpkg-shlibdeps and what they open at run time named here.
-set(CPACK_PACKAGE_NAME varn-games)
-set(CPACK_PACKAGE_VENDOR VARN)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${VARN_PACKAGE_MAINTAINER})
+# What the Debian package (built from debian/ by dpkg-buildpackage) takes from the build: its
+# summary and description, made from the games list and each game's line, and its home page,
+# written as substitution variables into varn-games.substvars in the build folder, which
+# debian/rules hands to dpkg-gencontrol (each optional, "?=", since the -dbgsym package uses
+# none); and the licence's text for every other installation.
+
 # A word with its first letter capital: a game as players see its name ("Kelvo").
 function(varn_capitalised out word)
   string(SUBSTRING ${word} 0 1 first)
@@ -30,41 +28,24 @@ math(EXPR index "${count} - 1")
 set(number_words one two three four five six seven eight nine)
 list(GET number_words ${index} count_word)
 varn_capitalised(count_title ${count_word})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${count_word} small desktop mini-games: ${title_list}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB)
-
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VARN_PROJECT_URL})
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VARN_PACKAGE_MAINTAINER})
-# The extended description under the summary; CPack leads every line with the blank dpkg
-# wants, so the list's lines, led by one more, are shown as they stand.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${count_title} single-player games for the desktop, with Japanese captions and a
+set(VARN_PACKAGE_SUMMARY "${count_word} small desktop mini-games: ${title_list}")
+# The extended description under the summary; dpkg leads every line with the blank a control
+# field wants, so the list's lines, led by one more, are shown as they stand.
+set(VARN_PACKAGE_DESCRIPTION "${count_title} single-player games for the desktop, with Japanese captions and a
 top-three table with the players' names for each:${lines}
 Each is a program of its own, with a launcher in the desktop's games menu.")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened at run time, so no linker sees them: the General MIDI
-# sound bank Kelvo's music plays through, and the Japanese fonts of every window.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "timgm6mb-soundfont | sf2-soundfont-gm, fonts-ipafont-gothic, fonts-ipafont-mincho")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+string(REPLACE "\n" "\${Newline}" description "${VARN_PACKAGE_DESCRIPTION}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/varn-games.substvars CONTENT "varn:Summary?=${VARN_PACKAGE_SUMMARY}
+varn:Description?=${description}
+varn:Homepage?=${VARN_PROJECT_URL}
+" @ONLY)
 
-# A native package's history, where dpkg and the package tools look for it.
-configure_file(${PROJECT_SOURCE_DIR}/cmake/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
-set(VARN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
-if(VARN_GZIP)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
-    COMMAND ${VARN_GZIP} -9nkf ${CMAKE_BINARY_DIR}/doc/changelog
-    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog
-    COMMENT "Compressing the changelog")
-  add_custom_target(varn_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
-  install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${VARN_DOC_DIR})
+# debian/rules names the version of debian/changelog's newest entry, which must be this one.
+if(VARN_DEBIAN_VERSION AND NOT VARN_DEBIAN_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog's newest entry is ${VARN_DEBIAN_VERSION}, the project "
+    "is ${PROJECT_VERSION}: give the version its entry")
 endif()
-# The licence's text goes with every copy of the programs.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${VARN_DOC_DIR})
 
-include(CPack)
+# The licence's text goes with every copy of the programs; the Debian package states it in its
+# copyright file instead.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varn-games)

@@ -1,6 +1,7 @@
 # Run by `cmake --install`, at its first step (VARN_RECORD_STEP begin) and at its last (end):
-# writes <prefix>/<VARN_RECORD_DIR>/installed.txt, the files the install put under the prefix
-# and the folders it made there, relative to the prefix, for uninstall.cmake beside it. A
+# installs uninstall.cmake into <prefix>/<VARN_RECORD_DIR> and writes installed.txt beside it,
+# the files the install put under the prefix and the folders it made there, relative to the
+# prefix. A
 # record already there from an earlier install into the same prefix is kept and added to, so
 # that the folders the first install made are still taken away.
 cmake_policy(VERSION 3.25)
@@ -14,25 +15,31 @@ if(VARN_RECORD_STEP STREQUAL "begin")
   # scripts; each of them, and each folder above it up to the prefix, that is missing now is
   # made by this install.
   file(GLOB_RECURSE scripts "${VARN_RECORD_BUILD_DIR}/cmake_install.cmake")
-  set(VARN_RECORD_MADE)
+  set(folders "${CMAKE_INSTALL_PREFIX}/${VARN_RECORD_DIR}")
   foreach(script ${scripts})
     file(STRINGS "${script}" rules REGEX "file\\(INSTALL DESTINATION \"")
     foreach(rule ${rules})
       string(REGEX REPLACE ".*DESTINATION \"([^\"]*)\".*" "\\1" folder "${rule}")
       string(REPLACE "\${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_PREFIX}" folder "${folder}")
-      cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${folder}" NORMALIZE inside)
-      while(inside AND NOT EXISTS "${folder}" AND NOT folder IN_LIST VARN_RECORD_MADE)
-        list(APPEND VARN_RECORD_MADE "${folder}")
-        if(folder STREQUAL CMAKE_INSTALL_PREFIX)
-          break()
-        endif()
-        get_filename_component(folder "${folder}" DIRECTORY)
-      endwhile()
+      list(APPEND folders "${folder}")
     endforeach()
+  endforeach()
+  set(VARN_RECORD_MADE)
+  foreach(folder ${folders})
+    cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${folder}" NORMALIZE inside)
+    while(inside AND NOT EXISTS "${folder}" AND NOT folder IN_LIST VARN_RECORD_MADE)
+      list(APPEND VARN_RECORD_MADE "${folder}")
+      if(folder STREQUAL CMAKE_INSTALL_PREFIX)
+        break()
+      endif()
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
   endforeach()
   return()
 endif()
 
+file(INSTALL "${VARN_RECORD_SOURCE_DIR}/uninstall.cmake"
+  DESTINATION "${CMAKE_INSTALL_PREFIX}/${VARN_RECORD_DIR}")
 set(files "${VARN_RECORD_DIR}/installed.txt")
 set(folders)
 foreach(file ${CMAKE_INSTALL_MANIFEST_FILES})

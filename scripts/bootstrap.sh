@@ -3,6 +3,7 @@
 # Usage: bootstrap.sh [test|shots|package]   (test adds what only the test run needs, shots what
 # scripts/screenshots.sh needs, package what scripts/package.sh needs)
 set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages="cmake ninja-build g++ pkg-config
   qt6-base-dev libfluidsynth-dev timgm6mb-soundfont
@@ -19,9 +20,20 @@ if [ "${1:-}" = shots ]; then
 fi
 
 if [ "${1:-}" = package ]; then
-  # CPack's Debian generator finds the programs' libraries with file and dpkg-shlibdeps.
-  packages="$packages dpkg-dev file"
+  # dpkg-buildpackage, debhelper and lintian; what the build itself needs is named by
+  # debian/control and installed below.
+  packages="$packages dpkg-dev debhelper lintian"
 fi
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+# sudo resets the environment, so the front end is handed to apt-get on its command line:
+# no package may stop the run to ask a question.
+apt() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
+updated=no
+update() {
+  [ "$updated" = yes ] || apt update
+  updated=yes
+}
 
 missing=""
 for p in $packages; do
@@ -29,12 +41,15 @@ for p in $packages; do
     missing="$missing $p"
   fi
 done
-[ -z "$missing" ] && exit 0
+if [ -n "$missing" ]; then
+  echo "bootstrap: installing$missing"
+  update
+  # shellcheck disable=SC2086
+  apt install --no-install-recommends $missing
+fi
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-echo "bootstrap: installing$missing"
-# sudo resets the environment, so the front end is handed to apt-get on its command line:
-# no package may stop the run to ask a question.
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-# shellcheck disable=SC2086
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+if [ "${1:-}" = package ] && ! (cd "$top" && dpkg-checkbuilddeps >/dev/null 2>&1); then
+  echo "bootstrap: installing the build dependencies debian/control names"
+  update
+  apt build-dep --no-install-recommends "$top"
+fi
