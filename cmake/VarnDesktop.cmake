@@ -62,9 +62,10 @@ int main(int argc, char** argv) {
   configure_file(${source}.desktop.in ${desktop} @ONLY)
   configure_file(${source}.metainfo.xml.in ${metainfo} @ONLY)
   configure_file(${source}.6.in ${out}/${name}.6 @ONLY)
-  install(CODE "set(launcher \"${desktop}\")
+  install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  get_filename_component(launcher ${desktop} NAME)
+  install(CODE "set(launcher \"${CMAKE_INSTALL_DATADIR}/applications/${launcher}\")
     set(program \"${CMAKE_INSTALL_BINDIR}/${name}\")
-    set(folder \"${CMAKE_INSTALL_DATADIR}/applications\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/install_launcher.cmake\")")
   install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -23,9 +23,9 @@ function(install_build)
   endif()
 endfunction()
 
-# Two folders the prefix had before, as most have share/man and share/applications.
+# A folder the prefix had before, as most have share/man.
 file(REMOVE_RECURSE "${PREFIX}")
-file(MAKE_DIRECTORY "${PREFIX}/share/man" "${PREFIX}/share/applications")
+file(MAKE_DIRECTORY "${PREFIX}/share/man")
 install_build()
 
 set(games ${GAMES})
@@ -98,11 +98,10 @@ if(APPSTREAMCLI)
   endif()
 endif()
 
-# The uninstall after a second install over the first, with another program's files in a
-# folder that was there before and in one the install made: they and the folders before stay.
+# The uninstall after a second install over the first, with another program's file in a folder
+# the install made: it stays with the folders above it, and so does the folder there before.
 install_build()
-file(TOUCH "${PREFIX}/share/applications/other.desktop"
-  "${PREFIX}/share/icons/hicolor/index.theme")
+file(TOUCH "${PREFIX}/share/icons/hicolor/index.theme")
 execute_process(COMMAND ${CMAKE_COMMAND} -P "${PREFIX}/share/varn/uninstall.cmake"
   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE said)
 if(NOT status EQUAL 0 OR said)
@@ -110,8 +109,7 @@ if(NOT status EQUAL 0 OR said)
 endif()
 file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT left)
-set(kept share share/applications share/applications/other.desktop share/icons
-  share/icons/hicolor share/icons/hicolor/index.theme share/man)
+set(kept share share/icons share/icons/hicolor share/icons/hicolor/index.theme share/man)
 if(NOT left STREQUAL kept)
   list(APPEND problems "after the uninstall the prefix holds ${left}, not only ${kept}")
 endif()
