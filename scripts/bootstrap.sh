@@ -5,8 +5,10 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 
+# libfontconfig-dev: the forms read the font configuration ahead of Qt (platform/forms), and
+# every build should, whatever else the machine has installed.
 packages="cmake ninja-build g++ pkg-config
-  qt6-base-dev libfluidsynth-dev timgm6mb-soundfont
+  qt6-base-dev libfluidsynth-dev libfontconfig-dev timgm6mb-soundfont
   fonts-ipafont-gothic fonts-ipafont-mincho"
 if [ "${1:-}" = test ]; then
   # qt6-base-private-dev: the window tests feed input through Qt's window-system interface.
