@@ -5,6 +5,12 @@
 # record already there from an earlier install into the same prefix is kept and added to, so
 # that the folders the first install made are still taken away.
 cmake_policy(VERSION 3.25)
+if(VARN_RECORD_STEP STREQUAL "end")
+  # cmake writes install_manifest.txt into the build folder right after this step. One left by
+  # an install through sudo belongs to root and would fail the player's own install after it;
+  # the player may remove it from the build folder, though not write it.
+  file(REMOVE "${VARN_RECORD_BUILD_DIR}/install_manifest.txt")
+endif()
 if(NOT "$ENV{DESTDIR}" STREQUAL "")
   return()
 endif()
