@@ -10,8 +10,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -23,7 +25,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -35,10 +39,6 @@ constexpr int kMinimumHeight = 160;
 constexpr double kMaximumScreenShare = 0.8;
 
 const char kFallbackCaption[] = "ヘルプ";
-
-// Pictures on one page: at most this many pixels each, and this many bytes decoded together.
-constexpr qint64 kMaxPicturePixels = 2048 * 2048;
-constexpr qint64 kMaxPagePictureBytes = 64LL << 20;
 
 QString Reason(const QString& path, const FileCheck& check) {
     const QFileInfo info(path);
@@ -68,32 +68,54 @@ QString ErrorPage(const QString& path, const QString& lead, const QString& reaso
              advice.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(advice));
 }
 
-// The page to show: the help file as the format writes it out, or a page saying why not.
-QString ReadPage(const QString& path) {
+// The page to show, with the sources of its pictures: the help file as the format writes it
+// out, or a page saying why not.
+struct Page {
+    QString html;
+    std::vector<std::string> pictures;
+};
+
+Page ReadPage(const QString& path) {
     const QString cannotOpen = QStringLiteral("を開けませんでした。");
     if (path.isEmpty()) {
-        return ErrorPage(path, cannotOpen, QStringLiteral("ファイル名がありません。"));
+        return {ErrorPage(path, cannotOpen, QStringLiteral("ファイル名がありません。")), {}};
     }
     FileCheck check;
     const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxHelpFileBytes, &check);
     if (!bytes) {
-        return ErrorPage(path, cannotOpen, Reason(path, check));
+        return {ErrorPage(path, cannotOpen, Reason(path, check)), {}};
     }
-    const HelpPage page = CheckHelpPage(std::string_view(bytes->constData(), bytes->size()));
+    HelpPage page = CheckHelpPage(std::string_view(bytes->constData(), bytes->size()));
     if (!page.check.ok()) {
-        return ErrorPage(
-            path, QStringLiteral("を表示できませんでした。"),
-            QString::fromStdString(HelpFaultText(page.check)), page.check.line,
-            QStringLiteral(
-                "ヘルプのページに使えるのは、見出し・段落・箇条書き・表（入れ子は%1段まで）"
-                "・画像・ページ内のリンクです。")
-                .arg(kMaxHelpTableNesting));
+        return {ErrorPage(path, QStringLiteral("を表示できませんでした。"),
+                          QString::fromStdString(HelpFaultText(page.check)), page.check.line,
+                          QStringLiteral("ヘルプのページに使えるのは、見出し・段落・箇条書き・表"
+                                         "（入れ子は%1段まで）・画像・ページ内のリンクです。")
+                              .arg(kMaxHelpTableNesting)),
+                {}};
     }
-    return QString::fromStdString(page.html);
+    return {QString::fromStdString(page.html), std::move(page.pictures)};
 }
 
-// The help text pane. Pictures come only from regular files inside the help file's own folder,
-// within a bound each and all together; nothing else on the disk or the network is fetched.
+// A grey box with a cross: the layout always has a picture, so it never goes looking for one.
+const QImage& RefusedPicture() {
+    static const QImage picture = [] {
+        QImage drawn(16, 16, QImage::Format_RGB32);
+        drawn.fill(QColor(0xC0, 0xC0, 0xC0));
+        QPainter painter(&drawn);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(0, 0, 15, 15);
+        painter.drawLine(3, 3, 12, 12);
+        painter.drawLine(3, 12, 12, 3);
+        return drawn;
+    }();
+    return picture;
+}
+
+// The help text pane. Every picture it shows is one it read itself, before the page is laid out,
+// under the name the written page gives it: only from a regular file inside the help file's own
+// folder, within a bound each and all together; nothing else on the disk or the network is
+// fetched, and no name from the page ever reaches the layout.
 class HelpText : public QTextBrowser {
 public:
     explicit HelpText(QWidget* parent) : QTextBrowser(parent) {}
@@ -105,52 +127,60 @@ public:
     }
 
     // A new page starts with the whole picture allowance again.
-    void SetPage(const QString& html) {
+    void SetPage(const Page& page) {
         pictureBytes_ = 0;
-        setHtml(html);
+        pictures_.clear();
+        for (std::size_t i = 0; i < page.pictures.size(); ++i) {
+            pictures_.insert(QString::fromStdString(HelpPictureName(i)),
+                             LoadPicture(QString::fromStdString(page.pictures[i])));
+        }
+        setHtml(page.html);
     }
 
     QVariant loadResource(int type, const QUrl& name) override {
-        // A null answer would let the document open the file by itself; an empty one is final.
+        // A null answer would let the document look for the name by itself; these are final.
         if (type != QTextDocument::ImageResource) {
             return QString();
         }
-        return LoadPicture(name);
+        return pictures_.value(name.toString(), RefusedPicture());
     }
 
 private:
-    QImage LoadPicture(const QUrl& name) {
+    QImage LoadPicture(const QString& source) {
+        const QUrl name(source);
         const QUrl url = name.isRelative() ? folderUrl_.resolved(name) : name;
         if (folder_.isEmpty() || !url.isLocalFile()) {
-            return {};
+            return RefusedPicture();
         }
         const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
         const QString inFolder = QDir(folder_).relativeFilePath(file);
         if (file.isEmpty() || inFolder.isEmpty() || QDir::isAbsolutePath(inFolder) ||
             inFolder == QLatin1String("..") || inFolder.startsWith(QLatin1String("../"))) {
-            return {};
+            return RefusedPicture();
         }
         std::optional<QByteArray> bytes = ReadRegularFile(file, kMaxHelpFileBytes);
         if (!bytes) {
-            return {};
+            return RefusedPicture();
         }
         QBuffer buffer(&*bytes);
         QImageReader reader(&buffer);
         const QSize size = reader.size();
         const qint64 pixels = qint64(size.width()) * size.height();
-        if (!size.isValid() || pixels > kMaxPicturePixels ||
-            pictureBytes_ + pixels * 4 > kMaxPagePictureBytes) {
-            return {};
+        if (!size.isValid() || pixels > kMaxHelpPicturePixels ||
+            pictureBytes_ + pixels * 4 > kMaxHelpPagePictureBytes) {
+            return RefusedPicture();
         }
-        QImage picture = reader.read();
-        if (!picture.isNull()) {
-            pictureBytes_ += picture.sizeInBytes();
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            return RefusedPicture();
         }
+        pictureBytes_ += picture.sizeInBytes();
         return picture;
     }
 
     QUrl folderUrl_;
     QString folder_;
+    QHash<QString, QImage> pictures_;
     qint64 pictureBytes_ = 0;
 };
 
@@ -239,6 +269,10 @@ private:
 };
 
 }  // namespace
+
+QImage RefusedHelpPicture() {
+    return RefusedPicture();
+}
 
 void ShowHelp(QWidget* owner, const QString& helpFilePath) {
     try {

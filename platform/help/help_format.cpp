@@ -24,7 +24,18 @@ enum class Kind {
     Document,    // html, head, title, meta, body: the page's frame, read apart from the rest
 };
 
-enum class Value { Colour, Align, VAlign, Pixels, Length, Span, FontSize, Text, TableStyle };
+enum class Value {
+    Colour,
+    Align,
+    VAlign,
+    Pixels,
+    Length,
+    Span,
+    FontSize,
+    Text,
+    TableStyle,
+    Picture,  // a picture's source: kept apart, and written as the picture's own name
+};
 
 struct Attribute {
     std::string_view name;
@@ -66,7 +77,7 @@ constexpr Attribute kCell[] = {{"width", Value::Length, kMaxPixels},
 constexpr Attribute kFont[] = {
     {"size", Value::FontSize}, {"color", Value::Colour}, {"face", Value::Text}};
 constexpr Attribute kLink[] = {{"href", Value::Text}, {"name", Value::Text}};
-constexpr Attribute kImage[] = {{"src", Value::Text},
+constexpr Attribute kImage[] = {{"src", Value::Picture},
                                 {"alt", Value::Text},
                                 {"width", Value::Pixels, kMaxPixels},
                                 {"height", Value::Pixels, kMaxPixels}};
@@ -406,6 +417,7 @@ std::optional<std::string> CheckValue(const Attribute& attribute, std::string_vi
             return std::nullopt;
         }
         case Value::Text:
+        case Value::Picture:
             return std::string(value);
         case Value::TableStyle:
             return TableStyle(value);
@@ -466,6 +478,7 @@ public:
             }
             out_ += "</body></html>";
             page.html = std::move(out_);
+            page.pictures = std::move(pictures_);
         }
         page.check = std::move(check_);
         return page;
@@ -617,10 +630,22 @@ private:
             tag += ' ';
             tag += raw.known->name;
             tag += "=\"";
-            AppendEscaped(tag, *checked);
+            AppendEscaped(tag, raw.known->value == Value::Picture
+                                   ? HelpPictureName(PictureIndex(*checked))
+                                   : *checked);
             tag += '"';
         }
         return true;
+    }
+
+    // The picture's number in the page's list; a source named again keeps its first number.
+    std::size_t PictureIndex(const std::string& source) {
+        const auto found = std::find(pictures_.begin(), pictures_.end(), source);
+        if (found != pictures_.end()) {
+            return static_cast<std::size_t>(found - pictures_.begin());
+        }
+        pictures_.push_back(source);
+        return pictures_.size() - 1;
     }
 
     void StartTag(std::size_t from, const Element& start,
@@ -868,6 +893,7 @@ private:
     std::vector<const Element*> open_;
     int elements_ = 0;
     int images_ = 0;
+    std::vector<std::string> pictures_;
     bool headOpen_ = false;
     bool headDone_ = false;
     bool inBody_ = false;
@@ -875,6 +901,10 @@ private:
 };
 
 }  // namespace
+
+std::string HelpPictureName(std::size_t index) {
+    return "varn-help:picture/" + std::to_string(index);
+}
 
 HelpPage CheckHelpPage(std::string_view bytes) {
     return PageReader(bytes).Read();

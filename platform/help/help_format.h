@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -49,7 +50,15 @@ struct HelpPage {
     // The page written out again in the format, as UTF-8: every element closed, only the
     // attributes the format knows, text escaped. Empty when the page was refused.
     std::string html;
+    // What the page's pictures name as their sources, each once, in the order they first come.
+    // The html names picture i by HelpPictureName(i) instead, so that the text layout never
+    // sees a name it could look for on the disk by itself; only the viewer's loader reads these.
+    std::vector<std::string> pictures;
 };
+
+// The name the written page gives its picture number index: an address of our own scheme,
+// which names no file.
+std::string HelpPictureName(std::size_t index);
 
 // Reads a help page (UTF-8 HTML bytes) and either writes it out afresh or says why not.
 HelpPage CheckHelpPage(std::string_view bytes);

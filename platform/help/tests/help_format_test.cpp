@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "<p><a name=top></a><a href=\"#a&amp;b\">x</a><img src=\"pic.png\" width=32>"
                 "<font size=+2 color=white face=\"IPAPGothic\">y</font><br/></p>",
                 InBody("<p><a name=\"top\"></a><a href=\"#a&amp;b\">x</a>"
-                       "<img src=\"pic.png\" width=\"32\"><font size=\"+2\" color=\"white\" "
+                       "<img src=\"varn-help:picture/0\" width=\"32\"><font size=\"+2\" "
+                       "color=\"white\" "
                        "face=\"IPAPGothic\">y</font><br></p>")},
         Written{"StrayEndTagsAreDropped", "</p><p>a</b></p></td>", InBody("<p>a</p>")},
         Written{"EmptyPage", "", "<html><body></body></html>"}),
@@ -168,6 +170,22 @@ INSTANTIATE_TEST_SUITE_P(
                 HelpFault::UnclosedTag, 2, "終わりのないタグ"},
         Refused{"TitleThatNeverEnds", "<title>x", HelpFault::UnclosedTag, 1, "終わりのないタグ"}),
     [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST(HelpFormat, PicturesAreListedAndNamedByTheirPlaceInTheList) {
+    const platform::HelpPage page = CheckHelpPage(
+        "<p><img src=\"a.png\"><img src=\"/etc/passwd\" alt=x><img src=\"a.png\">"
+        "<img src=\"file:///dev/zero\"><img src=\"&#x61;.png\"><img></p>");
+    ASSERT_TRUE(page.check.ok()) << platform::HelpFaultText(page.check);
+    EXPECT_EQ(page.pictures,
+              (std::vector<std::string>{"a.png", "/etc/passwd", "file:///dev/zero"}));
+    EXPECT_EQ(page.html, InBody("<p><img src=\"varn-help:picture/0\">"
+                                "<img src=\"varn-help:picture/1\" alt=\"x\">"
+                                "<img src=\"varn-help:picture/0\">"
+                                "<img src=\"varn-help:picture/2\">"
+                                "<img src=\"varn-help:picture/0\"><img></p>"));
+    EXPECT_EQ(page.html.find("passwd"), std::string::npos);
+    EXPECT_EQ(platform::HelpPictureName(2), "varn-help:picture/2");
+}
 
 TEST(HelpFormat, BoundsLetThroughWhatTheyPromise) {
     const std::string twoTables = Repeat(kNestedCell, platform::kMaxHelpTableNesting);

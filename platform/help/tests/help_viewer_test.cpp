@@ -1,5 +1,6 @@
 // The help viewer on small help files of its own: errors, one window per owner and file, links,
-// pages past the format's bounds and pictures from outside the program folder.
+// pages past the format's bounds and pictures from outside the program folder, which are never
+// even opened.
 #include "platform/help/help.h"
 
 #include "platform/files/files.h"
@@ -21,7 +22,17 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <QTextBlock>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
 #include <memory>
+
+#ifndef _WIN32
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -44,9 +55,14 @@ QByteArray Repeat(const QByteArray& piece, int times) {
     return piece.repeated(times);
 }
 
-QByteArray Png(int width, int height) {
-    QImage picture(width, height, QImage::Format_Mono);
-    picture.fill(1);
+// A picture inside the program folder is green, one outside it red, so the pane shows which.
+const QColor kInside(0x00, 0xC0, 0x00);
+const QColor kOutside(0xFF, 0x00, 0x00);
+
+QByteArray Png(int width, int height, const QColor& colour = kInside) {
+    QImage picture(width, height, QImage::Format_Indexed8);
+    picture.setColorTable({colour.rgb()});
+    picture.fill(0);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -54,12 +70,74 @@ QByteArray Png(int width, int height) {
     return bytes;
 }
 
-bool Shown(const QVariant& resource) {
+QImage AsImage(const QVariant& resource) {
     if (resource.typeId() == QMetaType::QPixmap) {
-        return !resource.value<QPixmap>().isNull();
+        return resource.value<QPixmap>().toImage();
     }
-    return !resource.value<QImage>().isNull();
+    return resource.value<QImage>();
 }
+
+// The names under which the document's pictures stand, in the page's order.
+QStringList PictureNames(const QTextDocument* document) {
+    QStringList names;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) {
+                names.append(format.toImageFormat().name());
+            }
+        }
+    }
+    return names;
+}
+
+// The pictures the document shows, as the layout is handed them.
+QList<QImage> ShownPictures(QTextDocument* document) {
+    QList<QImage> pictures;
+    for (const QString& name : PictureNames(document)) {
+        pictures.append(AsImage(document->resource(QTextDocument::ImageResource, QUrl(name))));
+    }
+    return pictures;
+}
+
+#ifndef _WIN32
+// Counts the times one file (the one a link leads to) is opened, by anyone, from now on.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0 && !path.isEmpty()) {
+            watch_ = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN);
+        }
+    }
+    ~OpenWatch() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool watching() const { return watch_ >= 0; }
+
+    int Opens() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens_ += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens_;
+    }
+
+private:
+    int fd_;
+    int watch_ = -1;
+    int opens_ = 0;
+};
+#endif
 
 // Receives the web links the viewer hands to the desktop instead of following them itself.
 class LinkCatcher : public QObject {
@@ -337,60 +415,122 @@ void HelpViewerTest::pagePastTheBoundsIsRefusedWithANotice() {
 }
 
 void HelpViewerTest::picturesComeOnlyFromTheProgramFolder_data() {
-    QTest::addColumn<QString>("src");
+    QTest::addColumn<QStringList>("sources");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("beside the page") << "pic.png" << true;
-    QTest::newRow("in a folder beside the page") << "pics/pic.png" << true;
-    QTest::newRow("absolute path outside") << "@other/pic.png" << false;
-    QTest::newRow("file address outside") << "file://@other/pic.png" << false;
-    QTest::newRow("parent folder") << "../other/pic.png" << false;
-    QTest::newRow("link out of the folder") << "out.png" << false;
-    QTest::newRow("link to an endless device") << "zero.png" << false;
-    QTest::newRow("past the file bound") << "big.png" << false;
-    QTest::newRow("past the pixel bound") << "wide.png" << false;
+    // The file outside the folder that must never be opened, if any.
+    QTest::addColumn<QString>("watched");
+    QTest::addColumn<bool>("startedInTheFolder");
+    const QString outside = QStringLiteral("@other/pic.png");
+    QTest::newRow("beside the page") << QStringList{"pic.png"} << true << "" << false;
+    QTest::newRow("in a folder beside the page")
+        << QStringList{"pics/pic.png"} << true << "" << false;
+    QTest::newRow("absolute path outside") << QStringList{outside} << false << outside << false;
+    QTest::newRow("file address outside")
+        << QStringList{"file://" + outside} << false << outside << false;
+    QTest::newRow("parent folder") << QStringList{"../other/pic.png"} << false << outside << false;
+    QTest::newRow("link out of the folder") << QStringList{"out.png"} << false << outside << false;
+    QTest::newRow("an endless device") << QStringList{"/dev/zero"} << false << "/dev/zero" << false;
+    QTest::newRow("link to an endless device")
+        << QStringList{"zero.png"} << false << "/dev/zero" << false;
+    // These two held the viewer in an open for ever.
+    QTest::newRow("FIFO outside") << QStringList{"@other/fifo"} << false << "@other/fifo" << false;
+    QTest::newRow("FIFO by its own name, started in the folder")
+        << QStringList{"fifo.png"} << false << "@program/fifo.png" << true;
+    QTest::newRow("past the file bound") << QStringList{"big.png"} << false << "" << false;
+    QTest::newRow("past the pixel bound") << QStringList{"wide.png"} << false << "" << false;
+    // These once took over 800 MB between them.
+    QStringList huge;
+    for (int i = 0; i < 8; ++i) {
+        huge << QStringLiteral("huge%1.png").arg(i);
+    }
+    QTest::newRow("eight pictures far past the pixel bound") << huge << false << "" << false;
 }
 
 void HelpViewerTest::picturesComeOnlyFromTheProgramFolder() {
 #ifdef _WIN32
-    QSKIP("links to files and devices are Unix matters");
+    QSKIP("links to files, devices and FIFOs are Unix matters");
 #else
-    QFETCH(QString, src);
+    QFETCH(QStringList, sources);
     QFETCH(bool, shown);
+    QFETCH(QString, watched);
+    QFETCH(bool, startedInTheFolder);
     QDir root(dir_->path());
     QVERIFY(root.mkpath("program/pics") && root.mkpath("other"));
     const QString program = root.filePath("program");
-    const QByteArray picture = Png(8, 8);
-    for (const QString& path :
-         {program + "/pic.png", program + "/pics/pic.png", root.filePath("other/pic.png")}) {
+    for (const auto& [path, colour] :
+         {std::pair{program + "/pic.png", kInside}, std::pair{program + "/pics/pic.png", kInside},
+          std::pair{root.filePath("other/pic.png"), kOutside}}) {
         QFile file(path);
+        const QByteArray picture = Png(8, 8, colour);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size());
     }
     QVERIFY(QFile::link(root.filePath("other/pic.png"), program + "/out.png"));
     QVERIFY(QFile::link("/dev/zero", program + "/zero.png"));
+    QVERIFY(::mkfifo(QFile::encodeName(root.filePath("other/fifo")).constData(), 0600) == 0);
+    QVERIFY(::mkfifo(QFile::encodeName(program + "/fifo.png").constData(), 0600) == 0);
     QFile big(program + "/big.png");
-    QVERIFY(big.open(QIODevice::WriteOnly) && big.write(picture) == picture.size());
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.write(Png(8, 8)) > 0);
     QVERIFY(big.resize(platform::kMaxHelpFileBytes + 1));
     big.close();
     QFile wide(program + "/wide.png");
     QVERIFY(wide.open(QIODevice::WriteOnly) && wide.write(Png(2049, 2049)) > 0);
     wide.close();
+    const QByteArray huge = Png(5000, 5000);
+    for (int i = 0; i < 8; ++i) {
+        QFile file(program + QStringLiteral("/huge%1.png").arg(i));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(huge) == huge.size());
+    }
 
-    src.replace('@', root.path() + '/');
+    const auto inTheTest = [&](QString path) {
+        return path.replace(QLatin1String("@program/"), program + '/')
+            .replace('@', root.path() + '/');
+    };
+    QString html = QStringLiteral("<p>絵: ");
+    for (const QString& source : sources) {
+        html += QStringLiteral("<img src=\"%1\">").arg(inTheTest(source));
+    }
     const QString path = program + "/KELVO.HLP";
     QFile page(path);
     QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write(QStringLiteral("<p>絵: <img src=\"%1\"></p>").arg(src).toUtf8());
+    page.write(html.toUtf8());
     page.close();
 
+    OpenWatch watch(inTheTest(watched));
+    QVERIFY(watched.isEmpty() || watch.watching());
+    const QString before = QDir::currentPath();
+    if (startedInTheFolder) {
+        QVERIFY(QDir::setCurrent(program));
+    }
     {
-        const testsupport::Watchdog watchdog("showing a page with a picture", 20);
+        const testsupport::Watchdog watchdog("showing a page with pictures", 20);
         platform::ShowHelp(owner_.get(), path);
     }
+    QDir::setCurrent(before);
 
     QCOMPARE(Viewers().size(), 1);
     QTextDocument* document = Text(Viewers().front())->document();
     QVERIFY(document->toPlainText().startsWith(QStringLiteral("絵: ")));
-    QCOMPARE(Shown(document->resource(QTextDocument::ImageResource, QUrl(src))), shown);
+    const QStringList names = PictureNames(document);
+    QCOMPARE(names.size(), sources.size());
+    for (const QString& name : names) {
+        QVERIFY2(name.startsWith(QLatin1String("varn-help:")), qPrintable(name));
+    }
+    qint64 bytes = 0;
+    for (const QImage& picture : ShownPictures(document)) {
+        QVERIFY(!picture.isNull());
+        bytes += picture.sizeInBytes();
+        if (shown) {
+            QCOMPARE(picture.size(), QSize(8, 8));
+            QCOMPARE(picture.pixelColor(4, 4), kInside);
+        } else {
+            QVERIFY(picture == platform::RefusedHelpPicture());
+        }
+    }
+    QVERIFY2(bytes <= platform::kMaxHelpPagePictureBytes, qPrintable(QString::number(bytes)));
+    QCOMPARE(watch.Opens(), 0);
+    // The layout reaches for pictures again when it paints.
+    Viewers().front()->grab();
+    QCOMPARE(watch.Opens(), 0);
 #endif
 }
 
@@ -408,7 +548,8 @@ void HelpViewerTest::specialFileInPlaceOfAPictureIsNeverOpened() {
             QCOMPARE(Viewers().size(), 1);
             QTextDocument* document = Text(Viewers().front())->document();
             QVERIFY2(document->toPlainText().startsWith(QStringLiteral("絵: ")), qPrintable(what));
-            QVERIFY2(!Shown(document->resource(QTextDocument::ImageResource, QUrl("pic.png"))),
+            const QList<QImage> pictures = ShownPictures(document);
+            QVERIFY2(pictures.size() == 1 && pictures.front() == platform::RefusedHelpPicture(),
                      qPrintable(what));
             QVERIFY2(testsupport::IsSpecialFile(kind, node), qPrintable(what));
             // The next kind gets a viewer, and a document, of its own.
