@@ -20,6 +20,8 @@ std::optional<platform::GameFolders> StartGameProgram(Game game, const char* des
     std::optional<platform::GameFolders> folders = platform::FindGameFolders(name);
     if (!folders) {
         platform::forms::MessageBoxOk(nullptr, platform::ProgramFolderUnknownText());
+    } else if (folders->writable.isEmpty()) {
+        platform::forms::MessageBoxOk(nullptr, platform::NoScoreFolderText());
     }
     return folders;
 }

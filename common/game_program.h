@@ -15,8 +15,8 @@ namespace scorekeep {
 // Names the program after its game and ties its windows to its launcher (desktopId), whose name
 // and icon the desktop shows for them; keeps it running while any of its windows is open, so
 // that an open game-over or hi-score dialog outlives the main window; installs the font
-// substitutes; and finds the game's folders. Without them the player is told, and the game runs
-// but keeps no hi-score file anywhere.
+// substitutes; and finds the game's folders. Without them, or without a folder to write to, the
+// player is told, and the game runs but keeps no hi-score file anywhere.
 std::optional<platform::GameFolders> StartGameProgram(Game game, const char* desktopId);
 
 // The whole of a game's program. Program holds what the game keeps for the whole run (its

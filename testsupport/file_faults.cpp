@@ -16,6 +16,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -172,6 +173,39 @@ WriteProtectedFolder::~WriteProtectedFolder() {
     }
     if (modeChanged_) {
         ::chmod(folder_.constData(), static_cast<mode_t>(oldMode_));
+    }
+#endif
+}
+
+UnlistedUser::UnlistedUser() {
+#ifdef __linux__
+    if (::geteuid() != 0) {
+        whyNot_ = QStringLiteral("only root may take another user's identity");
+        return;
+    }
+    uid_t unlisted = 40000;
+    while (::getpwuid(unlisted) != nullptr && unlisted < 60000) {
+        ++unlisted;
+    }
+    if (::getpwuid(unlisted) != nullptr) {
+        whyNot_ = QStringLiteral("every user id tried has an account");
+        return;
+    }
+    // As for nobody above: the saved user stays root, to come back.
+    if (::setresuid(unlisted, unlisted, 0) != 0) {
+        whyNot_ = QStringLiteral("root cannot become a user without an account: ") + SystemText();
+        return;
+    }
+    ready_ = true;
+#else
+    whyNot_ = QStringLiteral("no users without an account on this system");
+#endif
+}
+
+UnlistedUser::~UnlistedUser() {
+#ifdef __linux__
+    if (ready_ && ::setresuid(0, 0, 0) != 0) {
+        std::fprintf(stderr, "cannot become root again: %s\n", std::strerror(errno));
     }
 #endif
 }

@@ -1,6 +1,6 @@
 // File-system faults for tests: a small tmpfs filled to its last pages, a cap on the size of
-// every file the process writes, a folder the process may not write in, and the special files a
-// player may leave in a game's folder.
+// every file the process writes, a folder the process may not write in, a user without an
+// account, and the special files a player may leave in a game's folder.
 #pragma once
 
 #include "testsupport/fail_test.h"
@@ -76,6 +76,25 @@ private:
     unsigned oldMode_ = 0;
     bool modeChanged_ = false;
     bool identityChanged_ = false;
+    bool ready_ = false;
+    QString whyNot_;
+};
+
+// While it lives, this process runs as a user the password database has no entry for, so that
+// the system knows no home for it, as for a program given a user id of its own in a container.
+// The user may look into folders open to everyone and write where everyone may. ready() is
+// false, with whyNot() saying why, where this cannot be had (it takes root).
+class UnlistedUser {
+public:
+    UnlistedUser();
+    ~UnlistedUser();
+    UnlistedUser(const UnlistedUser&) = delete;
+    UnlistedUser& operator=(const UnlistedUser&) = delete;
+
+    bool ready() const { return ready_; }
+    const QString& whyNot() const { return whyNot_; }
+
+private:
     bool ready_ = false;
     QString whyNot_;
 };

@@ -1,9 +1,11 @@
 // Chooses a game's read and write folders from where its program stands and who may write there.
 #include "platform/files/game_folders.h"
 
+#include "platform/files/home_folder.h"
 #include "platform/files/program_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,20 +15,14 @@ namespace {
 // The players' files of every game share one folder, under the name the settings use too.
 const QString kUserFolderName = QStringLiteral("VARN");
 
-QString UserDataHome() {
-#ifdef _WIN32
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-#else
-    // A relative XDG_DATA_HOME is to be ignored, as an unset one.
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) {
-        return xdg;
-    }
-    return QDir::homePath() + QStringLiteral("/.local/share");
-#endif
-}
-
 }  // namespace
+
+QString UserDataFolder(const FolderFacts& facts) {
+    // A relative XDG_DATA_HOME is to be ignored, as an unset one.
+    const QString dataHome = ChoosePlayerFolder(facts.dataHomeVariable, facts.homeVariable,
+                                                facts.accountHome, QStringLiteral(".local/share"));
+    return dataHome.isEmpty() ? QString() : dataHome + QLatin1Char('/') + kUserFolderName;
+}
 
 GameFolders ChooseGameFolders(const FolderFacts& facts) {
     GameFolders folders;
@@ -35,7 +31,7 @@ GameFolders ChooseGameFolders(const FolderFacts& facts) {
     // tree keeps its scores beside the program while the player may write there.
     const bool installed = !facts.installedData.isEmpty();
     const bool programTakesFiles = facts.programFolderWritable && !installed;
-    folders.writable = programTakesFiles ? facts.programFolder : facts.userData;
+    folders.writable = programTakesFiles ? facts.programFolder : UserDataFolder(facts);
     return folders;
 }
 
@@ -51,7 +47,17 @@ FolderFacts ReadFolderFacts(const QString& programFolder, const QString& game) {
     }
     const QFileInfo program(programFolder);
     facts.programFolderWritable = program.isDir() && program.isWritable();
-    facts.userData = UserDataHome() + QLatin1Char('/') + kUserFolderName;
+#ifdef _WIN32
+    facts.dataHomeVariable = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#else
+    facts.dataHomeVariable = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    facts.homeVariable = QFile::decodeName(qgetenv("HOME"));
+    // The password database is asked only when the environment will not do.
+    if (!QDir::isAbsolutePath(facts.dataHomeVariable) &&
+        !QDir::isAbsolutePath(facts.homeVariable)) {
+        facts.accountHome = AccountHome();
+    }
+#endif
     return facts;
 }
 
@@ -60,7 +66,7 @@ GameFolders ResolveGameFolders(const QString& programFolder, const QString& game
     const GameFolders folders = ChooseGameFolders(facts);
     // Made on the first run; when it cannot be made, the hi-score dialogs name the file and
     // the reason as for any other file that cannot be written.
-    if (folders.writable == facts.userData) {
+    if (!folders.writable.isEmpty() && folders.writable != facts.programFolder) {
         QDir().mkpath(folders.writable);
     }
     return folders;
@@ -72,6 +78,13 @@ std::optional<GameFolders> FindGameFolders(const QString& game) {
         return std::nullopt;
     }
     return ResolveGameFolders(*folder, game);
+}
+
+QString NoScoreFolderText() {
+    return QStringLiteral(
+        "ホームフォルダーがわからないため、\n"
+        "ハイスコアを保存するフォルダーがありません。\n"
+        "ハイスコアはどこにも保存されません。");
 }
 
 }  // namespace platform

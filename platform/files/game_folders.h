@@ -16,6 +16,8 @@ struct GameFolders {
     // The files the game writes (the hi-score file and its lock): in the build tree the program
     // folder while the player may write there; otherwise, and always once installed, the
     // player's data folder, VARN under $XDG_DATA_HOME (~/.local/share when that is unset).
+    // Empty when that is called for and the player has no home (see ChooseHome): the game then
+    // keeps no hi-score file anywhere.
     QString writable;
 };
 
@@ -26,9 +28,18 @@ struct FolderFacts {
     // prefix holds share/varn); empty in the build tree.
     QString installedData;
     bool programFolderWritable = false;
-    // The player's own folder for the game's files: <data home>/VARN.
-    QString userData;
+    // What the player's own folder for the game's files, <data home>/VARN, is found from:
+    // XDG_DATA_HOME and HOME as the environment holds them (empty when unset), and the
+    // account's home in the password database, asked only when HOME will not do.
+    QString dataHomeVariable;
+    QString homeVariable;
+    QString accountHome;
 };
+
+// The player's own folder for the game's files: VARN under XDG_DATA_HOME when that is an
+// absolute path, else under .local/share of the player's home (see ChooseHome); empty without
+// a home.
+QString UserDataFolder(const FolderFacts& facts);
 
 // The two folders the facts call for.
 GameFolders ChooseGameFolders(const FolderFacts& facts);
@@ -44,5 +55,8 @@ GameFolders ResolveGameFolders(const QString& programFolder, const QString& game
 // The same for the running program. Nothing when the program's own folder cannot be named (see
 // ProgramFolder).
 std::optional<GameFolders> FindGameFolders(const QString& game);
+
+// What the player is told when the game has no folder to write to (writable is empty).
+QString NoScoreFolderText();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/settings/settings.h"
 
 #include "platform/files/files.h"
+#include "platform/files/home_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +12,21 @@
 namespace platform {
 namespace {
 
+// The folder of the user's own store; empty when the player has no home to hold it.
+QString UserConfigFolder() {
+#ifdef _WIN32
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+#else
+    return PlayerFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+#endif
+}
+
+// Empty when there is no folder for it.
 QString SectionFile(const QString& folder, const QString& application, const QString& section) {
-    const QString base =
-        folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                         : folder;
+    const QString base = folder.isEmpty() ? UserConfigFolder() : folder;
+    if (base.isEmpty()) {
+        return {};
+    }
     return base + '/' + application + '/' + section + QStringLiteral(".conf");
 }
 
@@ -60,6 +72,11 @@ SettingsSection SettingsStore::Load(const QString& application, const QString& s
     }
 #endif
     loaded.file_ = SectionFile(folder_, application, section);
+    // Without a home the section is kept in memory only: every key gives its default, and
+    // nothing is stored.
+    if (loaded.file_.isEmpty()) {
+        return loaded;
+    }
     FileCheck check;
     if (std::optional<QByteArray> bytes =
             ReadRegularFile(loaded.file_, kMaxSettingsFileBytes, &check)) {

@@ -28,7 +28,9 @@ public:
 private:
     friend class SettingsStore;
 
-    QString file_;  // the section's INI file; empty where the section lives in the registry
+    // The section's INI file; empty where the section lives in the registry, or in memory only
+    // for a player without a home.
+    QString file_;
     IniText text_;  // the file as read, with the changes since
     QByteArray read_;
     bool existed_ = false;  // a file that still reads as read_ is not written again
@@ -44,7 +46,8 @@ private:
 };
 
 // Where the settings live. With no folder given they go to the user's own store (on Linux
-// ~/.config/<application>/<section>.conf, following XDG_CONFIG_HOME; on Windows the registry);
+// ~/.config/<application>/<section>.conf, following XDG_CONFIG_HOME, and nowhere for a player
+// without a home (see PlayerHome): Store then fails; on Windows the registry);
 // with a folder, to <folder>/<application>/<section>.conf, which is how tests keep out of home.
 // The files are INI text of our own reading and writing: a FIFO or a device in the file's
 // place is never opened, a save replaces the file whole or not at all, and the keys and

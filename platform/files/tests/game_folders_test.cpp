@@ -1,6 +1,9 @@
 // Where a game reads and writes its files: in the build tree, in an installation the player
-// owns, in one the player may not write, with and without XDG_DATA_HOME.
+// owns or may not write, with and without XDG_DATA_HOME, and with a HOME that is unset, empty or
+// relative.
 #include "platform/files/game_folders.h"
+
+#include "testsupport/file_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,27 +31,45 @@ struct Choice {
     const char* what;
     bool installed;
     bool writable;
+    const char* dataHome;  // XDG_DATA_HOME
+    const char* home;      // HOME; empty for unset or empty
+    const char* account;   // the account's home in the password database
     const char* data;
     const char* written;
 };
 
-TEST(ChooseGameFolders, ReadAndWriteFoldersFollowTheInstallationAndWhoMayWrite) {
+TEST(ChooseGameFolders, ReadAndWriteFoldersFollowTheInstallationWhoMayWriteAndTheHome) {
+    const char* const u = "/home/u";
+    const char* const shared = "/home/u/.local/share/VARN";
+    const char* const installed = "/p/share/varn/kelvo";
     const Choice choices[] = {
-        {"build tree", false, true, "/p/bin", "/p/bin"},
-        {"build tree on a read-only disk", false, false, "/p/bin", "/home/u/VARN"},
+        {"build tree", false, true, "", u, u, "/p/bin", "/p/bin"},
+        {"build tree on a read-only disk", false, false, "", u, u, "/p/bin", shared},
         // An installed program's folder holds programs only, even where the player may write.
-        {"installation the player owns (~/.local)", true, true, "/p/share/varn/kelvo",
-         "/home/u/VARN"},
-        {"installation the player may not write", true, false, "/p/share/varn/kelvo",
-         "/home/u/VARN"},
+        {"installation the player owns (~/.local)", true, true, "", u, u, installed, shared},
+        {"installation the player may not write", true, false, "", u, u, installed, shared},
+        {"data home moved", true, false, "/data", u, u, installed, "/data/VARN"},
+        {"data home relative", true, false, "data", u, u, installed, shared},
+        {"HOME unset or empty", true, false, "", "", "/home/a", installed,
+         "/home/a/.local/share/VARN"},
+        {"HOME relative", true, false, "", "relhome", "/home/a", installed,
+         "/home/a/.local/share/VARN"},
+        {"HOME unset, no account home", true, false, "", "", "", installed, ""},
+        {"HOME and account home relative", true, false, "", "relhome", "a", installed, ""},
+        {"no home, data home moved", true, false, "/data", "", "", installed, "/data/VARN"},
+        {"no home, data home relative", true, false, "data", "", "", installed, ""},
+        {"no home, build tree", false, true, "", "", "", "/p/bin", "/p/bin"},
+        {"no home, build tree on a read-only disk", false, false, "", "", "", "/p/bin", ""},
     };
     for (const Choice& choice : choices) {
         SCOPED_TRACE(choice.what);
         FolderFacts facts;
         facts.programFolder = QStringLiteral("/p/bin");
-        facts.installedData = choice.installed ? QStringLiteral("/p/share/varn/kelvo") : QString();
+        facts.installedData = choice.installed ? QString::fromLatin1(installed) : QString();
         facts.programFolderWritable = choice.writable;
-        facts.userData = QStringLiteral("/home/u/VARN");
+        facts.dataHomeVariable = QString::fromLatin1(choice.dataHome);
+        facts.homeVariable = QString::fromLatin1(choice.home);
+        facts.accountHome = QString::fromLatin1(choice.account);
         const GameFolders folders = ChooseGameFolders(facts);
         EXPECT_EQ(folders.data.toStdString(), choice.data);
         EXPECT_EQ(folders.writable.toStdString(), choice.written);
@@ -150,6 +171,70 @@ TEST_F(GameFoldersOnDisk, TheUserFolderFollowsXdgDataHomeAndIsMadeOnFirstUse) {
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(platform::ResolveGameFolders(bin, QStringLiteral("zindo")).writable,
               Home() + QStringLiteral("/.local/share/VARN"));
+}
+
+// Each of these once put the installed game's files at the root of the disk or under whatever
+// folder the game was started from. Here the password database knows the account's home.
+TEST_F(GameFoldersOnDisk, AnUnusableHomeGivesTheAccountsHomeNeverTheRootOrTheCurrentFolder) {
+    Install();
+    for (const std::optional<QByteArray>& home :
+         {std::optional<QByteArray>(), std::optional<QByteArray>(""),
+          std::optional<QByteArray>("relhome")}) {
+        SCOPED_TRACE(home ? "HOME=" + home->toStdString() : std::string("HOME unset"));
+        if (home) {
+            qputenv("HOME", *home);
+        } else {
+            qunsetenv("HOME");
+        }
+        const QString written =
+            ChooseGameFolders(platform::ReadFolderFacts(bin, QStringLiteral("kelvo"))).writable;
+        if (!written.isEmpty()) {
+            EXPECT_TRUE(QDir::isAbsolutePath(written)) << written.toStdString();
+            EXPECT_FALSE(QDir::cleanPath(written).startsWith(QStringLiteral("/.local")))
+                << written.toStdString();
+            EXPECT_TRUE(written.endsWith(QStringLiteral("/.local/share/VARN")))
+                << written.toStdString();
+        }
+    }
+}
+
+// A user the password database does not know, with no usable HOME, has no folder for the
+// installed game's files: nothing is written anywhere, above all not at the root or in the
+// folder the game was started from.
+TEST_F(GameFoldersOnDisk, WithoutAnyHomeAnInstalledGameHasNoFolderToWrite) {
+    Install();
+    const QString started = top.filePath(QStringLiteral("started here"));
+    ASSERT_TRUE(QDir().mkpath(started));
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile(started).setPermissions(everyone));
+    ASSERT_TRUE(
+        QFile(top.path()).setPermissions(everyone & ~(QFile::WriteGroup | QFile::WriteOther)));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started));
+    const bool atTheRootBefore = QFileInfo::exists(QStringLiteral("/.local/share/VARN"));
+    {
+        const testsupport::UnlistedUser stranger;
+        if (!stranger.ready()) {
+            QDir::setCurrent(before);
+            GTEST_SKIP() << stranger.whyNot().toStdString();
+        }
+        for (const char* home : {"", "relhome"}) {
+            SCOPED_TRACE(home);
+            qputenv("HOME", home);
+            const GameFolders folders = platform::ResolveGameFolders(bin, QStringLiteral("kelvo"));
+            EXPECT_TRUE(folders.writable.isEmpty()) << folders.writable.toStdString();
+            EXPECT_EQ(QFileInfo(folders.data).fileName(), QStringLiteral("kelvo"));
+        }
+        qunsetenv("HOME");
+        EXPECT_TRUE(platform::ResolveGameFolders(bin, QStringLiteral("kelvo")).writable.isEmpty());
+    }
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(started).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    if (!atTheRootBefore) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.local/share/VARN")));
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -270,6 +271,49 @@ TEST(UserSettingsStore, LivesInTheUsersConfigurationFolder) {
     EXPECT_TRUE(FileBytes(file).contains("easy=True\n")) << file.toStdString();
     EXPECT_TRUE(user.Load("VARN", "KELVO").GetBoolSetting("easy", false));
 }
+
+#ifndef _WIN32
+// A relative HOME once put the options under whatever folder the game was started from, an unset
+// one at the root of the disk. A user the password database does not know then has no store:
+// every key gives its default and nothing is written anywhere.
+TEST(UserSettingsStore, WithoutAnyHomeNothingIsStoredAnywhere) {
+    QTemporaryDir started;
+    ASSERT_TRUE(started.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(started.path()).constData(), 0777), 0);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const bool atTheRootBefore = QFileInfo::exists("/.config/VARN/KELVO.conf");
+    {
+        const testsupport::UnlistedUser stranger;
+        for (const char* unusable : {"relhome", ""}) {
+            if (!stranger.ready()) {
+                break;
+            }
+            SCOPED_TRACE(unusable);
+            qputenv("HOME", unusable);
+            const SettingsStore user;
+            SettingsSection section = user.Load("VARN", "KELVO");
+            EXPECT_FALSE(section.GetBoolSetting("easy", false));
+            section.SaveBoolSetting("easy", true);
+            EXPECT_FALSE(user.Store(section));
+        }
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", configHome);
+        QDir::setCurrent(before);
+        if (!stranger.ready()) {
+            GTEST_SKIP() << stranger.whyNot().toStdString();
+        }
+    }
+    EXPECT_TRUE(
+        QDir(started.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    if (!atTheRootBefore) {
+        EXPECT_FALSE(QFileInfo::exists("/.config/VARN/KELVO.conf"));
+    }
+}
+#endif
 
 }  // namespace
 
