@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,8 +27,15 @@
 #include <unistd.h>
 #endif
 #ifdef __linux__
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <cstddef>
 #endif
 
 namespace testsupport {
@@ -207,6 +215,86 @@ UnlistedUser::~UnlistedUser() {
     if (ready_ && ::setresuid(0, 0, 0) != 0) {
         std::fprintf(stderr, "cannot become root again: %s\n", std::strerror(errno));
     }
+#endif
+}
+
+#ifdef __linux__
+namespace {
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kArchitecture = 0;
+#endif
+
+// Has the system kill this process at its first call of any of calls.
+bool KillAtSystemCalls(const std::vector<long>& calls) {
+    const auto count = static_cast<unsigned char>(calls.size());
+    std::vector<sock_filter> program = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 0,
+                 static_cast<unsigned char>(count + 1)),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (unsigned char i = 0; i < count; ++i) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(calls[i]),
+                                   static_cast<unsigned char>(count - i), 0));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+}  // namespace
+#endif
+
+bool RunKilledPartWay(const KillPoint& point, const std::function<void()>& body, QString* whyNot) {
+#ifdef __linux__
+    if (kArchitecture == 0 || point.systemCalls.size() > 64) {
+        *whyNot = QStringLiteral("no system call filter for this machine");
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (point.fileBytes >= 0) {
+            const rlimit limit{static_cast<rlim_t>(point.fileBytes),
+                               static_cast<rlim_t>(point.fileBytes)};
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                std::_Exit(2);
+            }
+        }
+        if (!point.systemCalls.empty() && !KillAtSystemCalls(point.systemCalls)) {
+            std::_Exit(2);
+        }
+        body();
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        *whyNot = QStringLiteral("no child process: ") + SystemText();
+        return false;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+        *whyNot = QStringLiteral("the child could not be set to die part way");
+        return false;
+    }
+    const bool killed =
+        WIFSIGNALED(status) && (WTERMSIG(status) == SIGSYS || WTERMSIG(status) == SIGXFSZ);
+    if (!killed) {
+        FailTest(std::string("still alive past the point where it should have died: ") +
+                 point.what);
+    }
+    return killed;
+#else
+    (void)point;
+    (void)body;
+    *whyNot = QStringLiteral("no system call filter on this system");
+    return false;
 #endif
 }
 

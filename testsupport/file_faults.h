@@ -1,6 +1,7 @@
 // File-system faults for tests: a small tmpfs filled to its last pages, a cap on the size of
 // every file the process writes, a folder the process may not write in, a user without an
-// account, and the special files a player may leave in a game's folder.
+// account, a child killed part way through what it does, and the special files a player may
+// leave in a game's folder.
 #pragma once
 
 #include "testsupport/fail_test.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -98,6 +100,20 @@ private:
     bool ready_ = false;
     QString whyNot_;
 };
+
+// Where RunKilledPartWay's child dies: at its first call of any of systemCalls (their numbers, as
+// SYS_fsync), or, with fileBytes, at the write that would carry one of its files past that many
+// bytes, in the middle of what it writes.
+struct KillPoint {
+    const char* what;
+    std::vector<long> systemCalls;
+    long long fileBytes = -1;
+};
+
+// Runs body in a child process that the system kills at point, as a kill -9 lands between two
+// steps of what body does; true when the child died there. False, with the test failed, when
+// body ran to its end; false, with whyNot saying why, where no child can be killed so.
+bool RunKilledPartWay(const KillPoint& point, const std::function<void()>& body, QString* whyNot);
 
 enum class SpecialKind { Folder, Fifo, Socket, Device };
 

@@ -18,11 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
+#ifdef __linux__
+#include <sys/syscall.h>
 #endif
 
 namespace {
@@ -227,6 +231,49 @@ TEST_F(HiScoreFileTest, ASaveThatCannotHaveTheLockFailsAndLeavesTheFile) {
                                  "ほかのプログラムがこのファイルを使用中です。");
     EXPECT_EQ(ReadBytes(Game::Zindo), oldBytes);
 }
+
+#ifdef __linux__
+// A copy of the game killed during its save, at each step of it, as a kill -9 lands: the record
+// stays whole, and the next save leaves the score file and nothing else of the killed save.
+TEST_F(HiScoreFileTest, ASaveKilledPartWayLeavesNothingPastTheNextSave) {
+    const testsupport::KillPoint points[] = {
+        {"writing the lock", {SYS_write}},
+        {"the copy made", {SYS_fchmod}},
+        {"the copy half written", {}, 1000},
+        {"the copy written", {SYS_fsync}},
+        {"the copy closed", {SYS_rename, SYS_renameat, SYS_renameat2}},
+        {"the copy in place", {SYS_unlink, SYS_unlinkat}},
+    };
+    const HiScoreFile file(RulesFor(Game::Kelvo), Folder());
+    ASSERT_TRUE(file.SaveTable(LongKelvoTable(), nullptr));
+    const QStringList onlyTheFile{QStringLiteral("kelvo.DAT")};
+    const auto entries = [this] {
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    std::int32_t score = 1000;
+    for (const testsupport::KillPoint& point : points) {
+        SCOPED_TRACE(point.what);
+        QString whyNot;
+        const bool killed = testsupport::RunKilledPartWay(
+            point, [&] { file.SaveNameEntry(score, 1, std::string(1500, 'k'), nullptr); }, &whyNot);
+        if (!whyNot.isEmpty()) {
+            GTEST_SKIP() << whyNot.toStdString();
+        }
+        ASSERT_TRUE(killed);
+        EXPECT_NE(entries(), onlyTheFile) << "the kill left nothing to clear";
+
+        FileError error;
+        const auto saved = file.SaveNameEntry(++score, 1, "next", &error);
+        ASSERT_TRUE(saved.has_value()) << error.message;
+        EXPECT_EQ(saved->table.ranks[0].nameBytes, "next");
+        EXPECT_EQ(entries(), onlyTheFile);
+        const auto loaded = file.LoadTable(&error);
+        ASSERT_TRUE(loaded.has_value()) << error.message;
+        EXPECT_EQ(*loaded, saved->table);
+    }
+}
+#endif
 
 TEST_F(HiScoreFileTest, ALockLeftBehindLongAgoIsTakenOver) {
     const QString lockPath = PathOf(Game::Zindo) + ".lock";

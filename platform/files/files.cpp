@@ -7,7 +7,9 @@
 #include <QSaveFile>
 
 #ifndef _WIN32
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #endif
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -144,6 +147,45 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// The temporary copies of target's saves are named target.save.<process id>.<6 characters>, so
+// that a copy whose process is gone can be told from one still being written.
+constexpr char kCopyMark[] = ".save.";
+
+// Removes the copies that saves of target left behind when their processes were killed part way.
+// A copy whose process still runs (or may: another user's) is that save's own.
+void RemoveAbandonedCopies(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder =
+        slash < 0 ? QByteArray(".") : target.left(std::max<qsizetype>(slash, 1));
+    const QByteArray prefix = target.mid(slash + 1) + kCopyMark;
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(std::string_view(prefix.constData(), prefix.size()))) {
+            continue;
+        }
+        // <process id>.<6 characters>
+        const std::string_view rest = name.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot > 9 || rest.size() != dot + 7 ||
+            !std::all_of(rest.begin(), rest.begin() + dot,
+                         [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        pid_t owner = 0;
+        for (const char c : rest.substr(0, dot)) {
+            owner = owner * 10 + (c - '0');
+        }
+        if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 FileCheck Save(const QString& path, const QByteArray& bytes) {
     QByteArray target = QFile::encodeName(path);
     struct stat info {};
@@ -173,7 +215,8 @@ FileCheck Save(const QString& path, const QByteArray& bytes) {
     }
     const mode_t mode = exists ? (info.st_mode & 07777) : NewFileMode();
 
-    QByteArray temporary = target + ".XXXXXX";
+    RemoveAbandonedCopies(target);
+    QByteArray temporary = target + kCopyMark + QByteArray::number(::getpid()) + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return SaveFailed(errno);

@@ -50,6 +50,7 @@ std::optional<QByteArray> ReadRegularFilePrefix(const QString& path, qint64 maxB
 // Replaces the file at path with bytes, or leaves it exactly as it was. The bytes go to a new
 // file beside the target, every write and the flush to the disk are checked, and only a
 // complete copy is renamed over the old file, so a full disk never leaves a short file behind.
+// A save killed part way may leave its copy; the next save of the same file removes it.
 // A link is followed to the file it names, which keeps its mode; a target that is not a
 // regular file (a folder, a FIFO, a socket or a device, after following links) is refused
 // untouched, as is a link that leads nowhere.

@@ -18,6 +18,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -257,6 +258,38 @@ TEST_F(SaveTest, AWriteThatFailsPartWayLeavesTheOldFile) {
     EXPECT_EQ(Bytes(path), QByteArray("[General]\nWait=True\n"));
     EXPECT_EQ(Names(), QStringList{"KELVO.conf"});
 }
+
+#ifndef _WIN32
+// A save killed part way leaves its copy, named for the file and the process. The next save of
+// the file removes the copies of processes that are gone, and leaves alone a copy a running
+// process is still writing, and every file that only looks like a copy.
+TEST_F(SaveTest, CopiesOfSavesWhoseProcessIsGoneAreRemovedByTheNextSave) {
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        std::_Exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const QString running = QString::number(::getppid());
+    const QString dead = QString::number(gone);
+    const QStringList kept = {"KELVO.conf",
+                              "KELVO.conf.save." + running + ".Ab12Cd",
+                              "KELVO.conf.save." + dead,
+                              "KELVO.conf.save." + dead + ".toolong",
+                              "KELVO.conf.save.x" + dead + ".Ab12Cd",
+                              "KELVO.conf.saved",
+                              "MCI.conf.save." + dead + ".Ab12Cd"};
+    for (const QString& name : kept + QStringList{"KELVO.conf.save." + dead + ".Ab12Cd",
+                                                  "KELVO.conf.save." + dead + ".zzzzzz"}) {
+        Write(name.toUtf8().constData(), "left");
+    }
+    ASSERT_TRUE(platform::SaveRegularFile(Path("KELVO.conf"), "new").ok());
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+#endif
 
 TEST_F(FilesTest, AFolderNameOfAnyBytesStillNamesThatFolder) {
     const QByteArray plain = QFile::encodeName(Path("ゲーム"));
