@@ -152,6 +152,7 @@ public:
     }
 
     bool Take(const QString& path, FileError* error) {
+        ClearLinkToNowhere();
         // Something other than a lock file in its place is never opened (a FIFO would block the
         // game) and never waited for: it will not go away by itself.
         if (const QString problem = PlaceProblem(); !problem.isEmpty()) {
@@ -176,6 +177,15 @@ public:
     }
 
 private:
+    // A link that leads nowhere holds no lock, and no process will ever let it go: it is a stale
+    // lock, and goes as one. The link goes, never what it names.
+    void ClearLinkToNowhere() const {
+        if (QFileInfo(lockPath_).isSymLink() &&
+            platform::CheckRegularFile(lockPath_).refusal == platform::FileRefusal::Missing) {
+            QFile::remove(lockPath_);
+        }
+    }
+
     QString PlaceProblem() const {
         const platform::FileCheck check = platform::CheckRegularFile(lockPath_);
         if (check.refusal != platform::FileRefusal::NotRegular) {

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -353,6 +354,29 @@ TEST_F(HiScoreFileTest, SomethingOtherThanALockInItsPlaceIsReported) {
         << error.message;
 #endif
 }
+
+#ifdef Q_OS_UNIX
+// A link that leads nowhere in the lock's place once made every save wait and fail as if another
+// copy held the file, for good. It holds no lock: it is taken over at once, and only the link
+// goes, whether it leads to a missing file or into a missing folder.
+TEST_F(HiScoreFileTest, ALinkThatLeadsNowhereInTheLocksPlaceIsTakenOverAtOnce) {
+    const QString lockPath = PathOf(Game::Zindo) + ".lock";
+    const QString nowhere = dir_.filePath("gone");
+    for (const QString& target : {nowhere, nowhere + "/deeper/lock", QString("/nowhere")}) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_TRUE(QFile::link(target, lockPath));
+        const HiScoreFile file(RulesFor(Game::Zindo), Folder());
+        FileError error;
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_TRUE(file.SaveNameEntry(10, 1, "z", &error)) << error.message;
+        EXPECT_LT(waited.elapsed(), 2000);
+        EXPECT_TRUE(file.SaveTable(HiScoreTable{}, &error)) << error.message;
+        EXPECT_FALSE(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+#endif
 
 TEST_F(HiScoreFileTest, AFolderWhereTheFileShouldBeIsReportedAndNothingIsSaved) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("ZINDO.DAT"));
