@@ -1,9 +1,16 @@
-// Kelvo's help file as the player sees it in the viewer: contents page, rule pictures, links.
+// Kelvo's help file as the player sees it in the viewer: contents page, rule pictures, links,
+// and a help still open when the game ends through its End menu.
 #include "platform/help/help.h"
+#include "kelvo/form1.h"
+#include "kelvo/music.h"
+#include "platform/core/random.h"
+#include "platform/forms/application.h"
 #include "platform/help/help_format.h"
+#include "testsupport/recording_mci.h"
 #include "testsupport/window_test.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -13,6 +20,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -61,6 +70,45 @@ void CollectPictures(QTextFrame* frame, std::vector<Picture>& pictures) {
     }
 }
 
+constexpr char kEndWithHelpFlag[] = "--end-with-the-help-open";
+
+// The copy of this program started by helpOpenAtTheEndGoesWithTheProgram: Kelvo as its program
+// runs it, over the help file in folder, with F1 and then Ctrl+E pressed as the player does.
+// Exits 0 when no help viewer outlives the event loop.
+int EndWithTheHelpOpen(int argc, char** argv) {
+    platform::forms::Application app(argc, argv);
+    QTimer::singleShot(30000, [] { std::_Exit(4); });
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    testsupport::RecordingMci mci;
+    kelvo::KelvoMusic music(mci);
+    platform::ClockMixedRandom random;
+    kelvo::Form1Setup setup;
+    setup.dataFolder = folder;
+    setup.scoreFolder = folder;
+    setup.settings = platform::SettingsStore(folder);
+    setup.music = &music;
+    setup.random = &random;
+    kelvo::Form1* form = kelvo::Form1::Load(setup);
+    QTimer::singleShot(0, form, [form] {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form)) {
+            std::_Exit(6);
+        }
+        QTest::keyClick(form, Qt::Key_F1);
+        if (testsupport::TopLevel(QString::fromLatin1(platform::kHelpViewerName)) == nullptr) {
+            std::_Exit(5);
+        }
+        QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+    });
+    const int code = QApplication::exec();
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(platform::kHelpViewerName)) {
+            return 3;
+        }
+    }
+    return code;
+}
+
 QList<int> Sorted(QList<int> cells) {
     std::sort(cells.begin(), cells.end());
     return cells;
@@ -80,6 +128,7 @@ private slots:
     void showsEachOfTheEighteenRules();
     void everyLinkInsideTheDocumentHasItsPlace();
     void missingHelpFileIsReportedByTheViewer();
+    void helpOpenAtTheEndGoesWithTheProgram();
 
 private:
     QWidget* OpenHelp();
@@ -209,5 +258,25 @@ void KelvoHelpTest::missingHelpFileIsReportedByTheViewer() {
     QVERIFY(game_->isEnabled());
 }
 
-VARN_WINDOW_TEST_MAIN(KelvoHelpTest)
+// In the sanitizer build a viewer left standing at the end once kept the fonts of its page past
+// the application object, and the leak check failed the program's exit.
+void KelvoHelpTest::helpOpenAtTheEndGoesWithTheProgram() {
+    QVERIFY(QFile::copy(kHelpBesideProgram, programFile(kHelpName)));
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {QString::fromLatin1(kEndWithHelpFlag), programFolder()});
+    QVERIFY(copy.waitForFinished(60000));
+    const QByteArray output = copy.readAll();
+    QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0,
+             qPrintable(QStringLiteral("exit %1\n").arg(copy.exitCode()) + output.right(4000)));
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kEndWithHelpFlag) == 0) {
+        return EndWithTheHelpOpen(argc, argv);
+    }
+    return testsupport::RunWindowTests(argc, argv,
+                                       [] { return static_cast<QObject*>(new KelvoHelpTest); });
+}
 #include "help_test.moc"

@@ -207,6 +207,9 @@ public:
         if (owner != nullptr) {
             connect(owner, &QObject::destroyed, this, [this] { delete this; });
         }
+        // However the program ends, its help goes with it: a viewer left standing would keep its
+        // page, and the fonts laid out for it, past the application object.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete this; });
     }
 
     bool Serves(const QWidget* owner, const QString& path) const {

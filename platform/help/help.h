@@ -12,8 +12,8 @@ namespace platform {
 // Shows the contents page of the help file in a viewer window, or brings the viewer that is already
 // open on this file for this owner to the front. A missing or unreadable file is reported inside
 // the viewer window; the caller is never told and nothing is thrown. The viewer closes when its
-// owner is destroyed (one without an owner stays until the program ends) and never keeps the
-// program running on its own.
+// owner is destroyed (one without an owner stays until the program ends) or the program's event
+// loop ends, whichever comes first, and never keeps the program running on its own.
 void ShowHelp(QWidget* owner, const QString& helpFilePath);
 
 // Pictures on one page: at most this many pixels each, and this many bytes decoded together.
