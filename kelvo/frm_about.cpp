@@ -4,6 +4,7 @@
 #include "common/free_software.h"
 #include "kelvo/icon.h"
 #include "platform/forms/caption_lines.h"
+#include "platform/forms/main_window.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -97,7 +98,7 @@ frmAbout* frmAbout::Current() {
 frmAbout::frmAbout() {
     setObjectName(QStringLiteral("frmAbout"));
     platform::forms::SetUpWindow(this, kWindow);
-    setWindowIcon(KelvoIcon());
+    setWindowIcon(platform::forms::ProgramIcon(KelvoIcon));
     controls_ = platform::forms::BuildControls(this, kControls);
     connect(controls_.button(QStringLiteral("cmdOK")), &QPushButton::clicked, this,
             &frmAbout::cmdOK_Click);

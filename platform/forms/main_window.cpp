@@ -2,7 +2,9 @@
 // the menu bar, and the menus and items of the menu table.
 #include "platform/forms/main_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -36,11 +38,24 @@ private:
 
 }  // namespace
 
+QIcon ProgramIcon(QIcon (*draw)()) {
+    static QHash<QIcon (*)(), QIcon> drawn;
+    auto found = drawn.find(draw);
+    if (found == drawn.end()) {
+        if (drawn.isEmpty()) {
+            // The pixmaps go with the application object, as the pixmap cache does.
+            qAddPostRoutine([] { drawn.clear(); });
+        }
+        found = drawn.insert(draw, draw());
+    }
+    return *found;
+}
+
 QWidget* SetUpMainWindow(QMainWindow* window, const MainWindowSpec& look) {
     // Sized to its client area at first; FitClientArea then adds the menu bar and the frame.
     SetUpWindow(window, look.window);
     if (look.icon != nullptr) {
-        window->setWindowIcon(look.icon());
+        window->setWindowIcon(ProgramIcon(look.icon));
     }
     auto* client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));

@@ -25,6 +25,12 @@ struct MainWindowSpec {
     bool centred = true;        // centred on the screen when it is first shown
 };
 
+// The icon draw gives, drawn once for the whole run: every window that shows it shows the very
+// same pixmaps. The window system keeps each window's icon pixmaps in the pixmap cache by their
+// identity, so an icon drawn afresh for every new game's window left one more copy there each
+// game, for hours.
+QIcon ProgramIcon(QIcon (*draw)());
+
 // Applies the description to a parentless main window and gives it its client area, the
 // central widget named "client" in which the control table is built. The window is deleted
 // when closed.

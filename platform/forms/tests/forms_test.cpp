@@ -1001,6 +1001,22 @@ private slots:
         QVERIFY(qAbs(window.frameGeometry().center().y() - centre.y()) <= 1);
     }
 
+    // Every new game builds a fresh main window; an icon drawn afresh for each once left its
+    // pixmaps in the window system's pixmap cache, one more copy every game, for hours. Every
+    // window shows the same pixmaps, drawn once.
+    void everyMainWindowShowsTheIconDrawnOnce() {
+        std::vector<qint64> keys;
+        for (int game = 0; game < 3; ++game) {
+            GameWindow window;
+            forms::SetUpMainWindow(
+                &window, {.window = {.caption = "Zindo", .clientWidth = 3840, .clientHeight = 6330},
+                          .icon = &TestIcon});
+            window.setAttribute(Qt::WA_DeleteOnClose, false);
+            keys.push_back(window.windowIcon().pixmap(16).cacheKey());
+        }
+        QCOMPARE(keys, std::vector<qint64>(3, keys.front()));
+    }
+
     void menuTableBuildsNamedItemsWithTheirHandlers() {
         GameWindow window;
         forms::SetUpMainWindow(
