@@ -49,7 +49,12 @@ std::uint32_t KelvoMusic::StopMidi() {
 
 void KelvoMusic::PollMode() {
     std::string reply(16, ' ');
-    mci_.SendString("status midifile mode", &reply, 15);
+    // A failed query finds nothing open under the alias: nothing can play or run out until the
+    // next PlayMidi, which wakes the monitor again.
+    if (mci_.SendString("status midifile mode", &reply, 15) != platform::kMciOk) {
+        monitor_.stop();
+        return;
+    }
     std::string word = reply.substr(0, 7);
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

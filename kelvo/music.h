@@ -27,7 +27,8 @@ public:
     // path sends nothing and returns 0; a path holding a double quote cannot be put into the
     // command and is not opened.
     std::uint32_t OpenMidi(const std::string& path);
-    // Plays the piece from the beginning, turns replay on and starts the monitor once.
+    // Plays the piece from the beginning, turns replay on and starts the monitor once, or wakes
+    // it.
     std::uint32_t PlayMidi();
     // Stops the piece and turns replay off; the monitor goes on polling.
     std::uint32_t StopMidi();
@@ -35,7 +36,9 @@ public:
     // background. Sends no command.
     void PrepareMidi() { mci_.Prepare(); }
 
-    // Whether the replay monitor has been started (it runs until the program ends).
+    // Whether the replay monitor is polling. Once started it runs until the program ends, but
+    // for the while its query finds nothing open (a piece that could not open, a machine with no
+    // sound): then it sleeps until the next PlayMidi.
     bool MonitorRunning() const { return monitor_.isActive(); }
 
     // 1 while music is on: the monitor plays a piece that has run out again.

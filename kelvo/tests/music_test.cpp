@@ -114,8 +114,7 @@ TEST_F(KelvoMusicTest, MonitorSendsNothingButQueriesUnlessARunOutPieceShouldRepe
         const char* reply;
         bool stopFirst;
         std::uint32_t queryStatus;
-    } cases[] = {
-        {"playing", false, 0}, {"stopped", true, 0}, {"", false, 277}, {"stoppe", false, 0}};
+    } cases[] = {{"playing", false, 0}, {"stopped", true, 0}, {"stoppe", false, 0}};
     for (const auto& c : cases) {
         mci.modeReply = c.reply;
         mci.statuses = {{kQuery, c.queryStatus}};
@@ -128,6 +127,30 @@ TEST_F(KelvoMusicTest, MonitorSendsNothingButQueriesUnlessARunOutPieceShouldRepe
         EXPECT_GE(mci.Count(kQuery), 2) << c.reply;
         EXPECT_EQ(mci.Count(kQuery), static_cast<int>(mci.log().size())) << c.reply;
     }
+}
+
+// A query that fails finds nothing open (a piece that would not open, a machine with no
+// sound): nothing can play or run out until the next play, so the monitor sleeps till then
+// instead of waking the program every interval for the rest of the run.
+TEST_F(KelvoMusicTest, AMonitorWhoseQueryFindsNothingOpenSleepsUntilTheNextPlay) {
+    for (const std::uint32_t failure : {263u, 277u}) {
+        mci.statuses = {{kQuery, failure}};
+        music.PlayMidi();
+        mci.Clear();
+        RunEventsFor(KelvoMusic::kMonitorIntervalMs * 4);
+        EXPECT_EQ(mci.Count(kQuery), 1) << failure;
+        EXPECT_EQ(static_cast<int>(mci.log().size()), 1) << failure;
+        EXPECT_FALSE(music.MonitorRunning()) << failure;
+    }
+
+    mci.statuses.clear();
+    mci.modeReply = "stopped";
+    music.PlayMidi();
+    EXPECT_TRUE(music.MonitorRunning());
+    mci.Clear();
+    RunEventsFor(KelvoMusic::kMonitorIntervalMs * 3 + 40);
+    EXPECT_GE(mci.Count(kQuery), 2);
+    EXPECT_EQ(mci.Count(kReplay), mci.Count(kQuery));
 }
 
 TEST_F(KelvoMusicTest, ManyPlaysShareOneMonitor) {

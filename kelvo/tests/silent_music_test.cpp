@@ -7,6 +7,7 @@
 #include "platform/forms/forms.h"
 #include "platform/mci/fluid_sequencer.h"
 #include "platform/mci/sequencer_mci.h"
+#include "platform/mci/sound_output.h"
 #include "testsupport/libraries.h"
 #include "testsupport/watchdog.h"
 
@@ -42,13 +43,15 @@ private slots:
     void init();
     void cleanup();
 
+    void withNoOutputNothingLoadsAndTheMonitorSleeps();
     void gameGoesOnInSilenceWithoutTheModuleOrFluidSynth_data();
     void gameGoesOnInSilenceWithoutTheModuleOrFluidSynth();
     void hostileTunesLeaveTheGameToLoadAndPlay_data();
     void hostileTunesLeaveTheGameToLoadAndPlay();
 
 private:
-    void UseModule(const QString& path);
+    void UseModule(const QString& path,
+                   platform::fluid::Output output = platform::fluid::kNullSink);
     // Starts a game with the digits 1 to 9 dealt and presses cell 5: the game takes the press.
     void StartAndPress();
 
@@ -66,13 +69,13 @@ void SilentMusicTest::cleanup() {
     backend_.reset();
 }
 
-// The real interpreter, its sequencers playing into the null sink with FluidSynth taken from
-// the module at path.
-void SilentMusicTest::UseModule(const QString& path) {
+// The real interpreter, its sequencers playing into output (the null sink unless told) with
+// FluidSynth taken from the module at path.
+void SilentMusicTest::UseModule(const QString& path, platform::fluid::Output output) {
     backend_ = std::make_unique<platform::FluidBackend>(std::vector<QString>{path});
-    real_ = std::make_unique<platform::SequencerMci>([this](const std::string& tune) {
-        return std::unique_ptr<platform::MidiSequencer>(platform::FluidSequencer::Open(
-            tune, {kSoundFont, platform::fluid::kNullSink, backend_.get()}));
+    real_ = std::make_unique<platform::SequencerMci>([this, output](const std::string& tune) {
+        return std::unique_ptr<platform::MidiSequencer>(
+            platform::FluidSequencer::Open(tune, {kSoundFont, output, backend_.get()}));
     });
     // The fixture's music goes through a recorder of the real interpreter from now on.
     music_.reset();
@@ -89,6 +92,28 @@ void SilentMusicTest::StartAndPress() {
     QTest::mouseClick(cell, Qt::LeftButton);
     QCOMPARE(Caption("Label2"), QStringLiteral("2"));
     QCOMPARE(cell->text(), QStringLiteral("7"));
+}
+
+// On a machine with no sound output, the look ahead once the window is up and the Start with
+// music on loaded the module, FluidSynth and its libraries to find no device, and the monitor
+// then woke every interval for the rest of the run. Now nothing loads and the monitor sleeps.
+void SilentMusicTest::withNoOutputNothingLoadsAndTheMonitorSleeps() {
+    if (platform::SoundOutputMayOpen(platform::SystemSoundPlaces())) {
+        QSKIP("this machine may have a sound output");
+    }
+    // A copy of its own, so that no other test's loading of the module is taken for this one's.
+    const QString module = programFile(QStringLiteral("soundless.so"));
+    QVERIFY(QFile::copy(QStringLiteral(VARN_FLUID_MODULE), module));
+    UseModule(module, platform::fluid::kSystemAudio);
+    QVERIFY(QFile::copy(QStringLiteral(KELVO_TUNE), programFile("KELVO1.MID")));
+    random_->Script({0.0});
+    Load();
+    backend_->Prepare(kSoundFont, platform::fluid::kSystemAudio);
+    StartAndPress();
+    QCOMPARE(mci_->StatusOf("PLAY MIDIFILE FROM 0"), platform::kMciCannotOpen);
+    QTest::qWait(KelvoMusic::kMonitorIntervalMs * 4);
+    QVERIFY(!music_->MonitorRunning());
+    QVERIFY(!testsupport::LibraryMapped("soundless.so"));
 }
 
 void SilentMusicTest::gameGoesOnInSilenceWithoutTheModuleOrFluidSynth_data() {
@@ -128,14 +153,16 @@ void SilentMusicTest::gameGoesOnInSilenceWithoutTheModuleOrFluidSynth() {
     QCOMPARE(mci_->StatusOf("PLAY MIDIFILE FROM 0"),
              sounds ? platform::kMciOk : platform::kMciCannotOpen);
 
-    // Without sound the monitor's query finds nothing open and sends no play of its own.
+    // Without sound the monitor's query finds nothing open and sends no play of its own, and
+    // the monitor sleeps from then on.
     const std::size_t mark = mci_->log().size();
     QTest::qWait(KelvoMusic::kMonitorIntervalMs * 4);
     const std::vector<std::uint32_t> queries = mci_->QueryStatuses(mark);
-    QVERIFY(queries.size() >= 2);
+    QVERIFY(sounds ? queries.size() >= 2 : queries.size() <= 1);
     for (const std::uint32_t status : queries) {
         QCOMPARE(status, sounds ? platform::kMciOk : platform::kMciAliasNotOpen);
     }
+    QCOMPARE(music_->MonitorRunning(), sounds);
     QVERIFY(mci_->Commands(mark).empty());
 
     Item("mmus")->trigger();

@@ -4,6 +4,7 @@
 
 #include "platform/files/files.h"
 #include "platform/files/program_folder.h"
+#include "platform/mci/sound_output.h"
 
 #include <QDir>
 #include <QLibrary>
@@ -39,8 +40,9 @@ const fluid::Table* LoadModule(const std::vector<QString>& paths) {
 
 }  // namespace
 
-FluidBackend::FluidBackend(std::vector<QString> modulePaths)
-    : modulePaths_(std::move(modulePaths)) {}
+FluidBackend::FluidBackend(std::vector<QString> modulePaths,
+                           std::function<bool()> systemSoundMayOpen)
+    : modulePaths_(std::move(modulePaths)), systemSoundMayOpen_(std::move(systemSoundMayOpen)) {}
 
 FluidBackend::~FluidBackend() {
     CollectPending();
@@ -66,6 +68,16 @@ std::vector<QString> FluidBackend::SystemModulePaths() {
             program + QStringLiteral(VARN_FLUID_MODULE_INSTALL_DIR "/" VARN_FLUID_MODULE_FILE)};
 }
 
+bool FluidBackend::SystemSoundMayOpen() {
+    return SoundOutputMayOpen(SystemSoundPlaces());
+}
+
+// A machine without any sound output is told by a few looks at the disk, where FluidSynth
+// would need its fifteen libraries and its drivers to find it out.
+bool FluidBackend::MayOpen(fluid::Output output) const {
+    return output != fluid::kSystemAudio || systemSoundMayOpen_();
+}
+
 const fluid::Table* FluidBackend::Table() {
     std::call_once(loadOnce_, [this] { table_ = LoadModule(modulePaths_); });
     return table_;
@@ -73,7 +85,7 @@ const fluid::Table* FluidBackend::Table() {
 
 void FluidBackend::Prepare(const std::string& soundFont, fluid::Output output) {
     if (pending_.valid() || (warm_.engine != nullptr && warm_.soundFont == soundFont) ||
-        !LooksLikeSoundBank(soundFont)) {
+        !LooksLikeSoundBank(soundFont) || !MayOpen(output)) {
         return;
     }
     pending_ = std::async(std::launch::async, [this, soundFont, output] {
@@ -92,6 +104,9 @@ void FluidBackend::Prepare(const std::string& soundFont, fluid::Output output) {
 FluidBackend::Lease FluidBackend::Take(const std::string& soundFont, fluid::Output output) {
     CollectPending();
     Lease lease;
+    if (!MayOpen(output)) {
+        return lease;
+    }
     lease.table = Table();
     if (lease.table == nullptr) {
         return lease;

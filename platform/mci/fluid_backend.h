@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -16,8 +17,11 @@ namespace platform {
 class FluidBackend {
 public:
     // Tries the module files in order; a path that is not absolute is never tried, so no search
-    // of the library path or of the current folder can bring in a stranger's file.
-    explicit FluidBackend(std::vector<QString> modulePaths);
+    // of the library path or of the current folder can bring in a stranger's file. Where
+    // systemSoundMayOpen says that the system's sound output cannot open (by default as
+    // SoundOutputMayOpen finds the system), a piece for it loads nothing at all.
+    explicit FluidBackend(std::vector<QString> modulePaths,
+                          std::function<bool()> systemSoundMayOpen = SystemSoundMayOpen);
     ~FluidBackend();
     FluidBackend(const FluidBackend&) = delete;
     FluidBackend& operator=(const FluidBackend&) = delete;
@@ -28,8 +32,12 @@ public:
     // the program belongs to.
     static std::vector<QString> SystemModulePaths();
 
+    // Whether the system's sound output could open, as SoundOutputMayOpen finds it now.
+    static bool SystemSoundMayOpen();
+
     // Starts loading the module and FluidSynth on a thread of its own and, when the output can
-    // be started, an engine for soundFont; unless an engine for it is ready or on its way.
+    // be started, an engine for soundFont; unless an engine for it is ready or on its way, or
+    // the output cannot open at all.
     void Prepare(const std::string& soundFont, fluid::Output output);
 
     enum class Outcome { Ready, NoSound, BankFailed };
@@ -39,8 +47,9 @@ public:
         fluid::Engine* engine = nullptr;  // the caller's until handed back with Return
     };
     // An engine with soundFont loaded, waiting only for what Prepare has not finished yet.
-    // NoSound: the module or FluidSynth cannot be loaded, or the output cannot be started (an
-    // engine is made only once it can); BankFailed: the bank does not load.
+    // NoSound: the output cannot open at all (nothing is loaded then), the module or FluidSynth
+    // cannot be loaded, or the output cannot be started (an engine is made only once it can);
+    // BankFailed: the bank does not load.
     Lease Take(const std::string& soundFont, fluid::Output output);
     // Takes back an engine whose piece has been deleted; it serves the next Take.
     void Return(const std::string& soundFont, fluid::Engine* engine);
@@ -58,7 +67,10 @@ private:
     void Keep(Made made);
     void CollectPending();
 
+    bool MayOpen(fluid::Output output) const;
+
     std::vector<QString> modulePaths_;
+    std::function<bool()> systemSoundMayOpen_;
     std::once_flag loadOnce_;
     const fluid::Table* table_ = nullptr;
     std::future<Made> pending_;

@@ -358,6 +358,26 @@ TEST_F(FluidSequencerTest, WithoutASoundDeviceTheFirstPlayLetsTheDeviceGo) {
     }
 }
 
+// A machine where no sound output can open at all is told so without FluidSynth: neither the
+// look ahead nor any play loads the module, and every play finds no sound as above.
+TEST_F(FluidSequencerTest, WhereNoOutputCanOpenNothingIsLoadedAtAll) {
+    const QString module = folder.filePath(QStringLiteral("soundless-module.so"));
+    ASSERT_TRUE(QFile::copy(kModule, module));
+    FluidBackend soundless({module}, [] { return false; });
+    soundless.Prepare(kSoundFont, fluid::kSystemAudio);
+    SequencerMci mci = MciOver(soundless, fluid::kSystemAudio);
+    for (int game = 0; game < 2; ++game) {
+        ASSERT_EQ(Open(mci, midiPath), kMciOk);
+        EXPECT_EQ(mci.SendString("PLAY MIDIFILE FROM 0", nullptr, 0), kMciCannotOpen);
+        EXPECT_EQ(Mode(mci), std::string(16, ' '));
+    }
+    EXPECT_FALSE(testsupport::LibraryMapped("soundless-module.so"));
+    // Outputs that need no device still play.
+    SequencerMci byHand = MciOver(soundless, fluid::kByHand);
+    ASSERT_EQ(Open(byHand, midiPath), kMciOk);
+    EXPECT_EQ(byHand.SendString("PLAY MIDIFILE FROM 0", nullptr, 0), kMciOk);
+}
+
 // The program's own backend looks only beside the program and in its installation's library
 // folder. This test program has no module beside it, so its music is silent.
 TEST_F(FluidSequencerTest, SystemBackendLooksOnlyWhereTheProgramLies) {
