@@ -2,6 +2,7 @@
 // found again by their control names.
 #include "platform/forms/controls.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/button.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/label.h"
@@ -79,6 +80,7 @@ QFrame* Controls::frame(const QString& name) const {
 }
 
 Controls BuildControls(QWidget* form, std::span<const Control> rows) {
+    InstallAccessibleInterfaces();
     Controls controls;
     QList<QWidget*> pictures;
     QList<QWidget*> windowed;
@@ -169,6 +171,7 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
             }
             case Kind::Frame: {
                 auto* frame = new QFrame(parent);
+                SetReadAsGroup(frame);
                 frame->setFrameStyle(QFrame::NoFrame);
                 frame->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
                 SetBackColour(frame, back);
@@ -179,9 +182,26 @@ Controls BuildControls(QWidget* form, std::span<const Control> rows) {
             }
         }
         widget->setObjectName(name);
+        if (row.accessibleName != nullptr) {
+            SetSpokenName(widget, QString::fromUtf8(row.accessibleName));
+        }
+        if (row.labelledBy != nullptr) {
+            SetLabelledBy(widget, QString::fromUtf8(row.labelledBy));
+        }
+        if (row.decorative) {
+            SetDecorative(widget);
+        }
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
         controls.add(name, widget);
+    }
+    // A text box keeps Qt's own interface, which reads its name and label from its buddy.
+    for (const Control& row : rows) {
+        if (row.kind == Kind::TextBox && row.labelledBy != nullptr) {
+            if (Label* label = controls.label(QString::fromUtf8(row.labelledBy))) {
+                label->setBuddy(controls.widget(ControlName(row.name, row.index)));
+            }
+        }
     }
     for (const Control& row : rows) {
         if (row.over != nullptr) {

@@ -1,8 +1,9 @@
 // The forms toolkit the games' windows are built with, in one include: the table rows, twips and
-// colours, fonts, the controls and their table builder, the key-press hook, and the top-level
-// window behaviour of the original desktop.
+// colours, fonts, the controls and their table builder, the key-press hook, the top-level
+// window behaviour of the original desktop, and what screen readers are told of it all.
 #pragma once
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/button.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/file_list.h"

@@ -1,6 +1,7 @@
 // The line control, drawn as the toolkit drew lines: thick ones keep their upper-left edge.
 #include "platform/forms/line.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/units.h"
 
 #include <QPainter>
@@ -10,6 +11,8 @@ namespace platform::forms {
 Line::Line(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    // A line is drawing for the eye alone: the controls it frames or divides say what matters.
+    SetDecorative(this);
 }
 
 void Line::setEnds(int x1, int y1, int x2, int y2) {

@@ -54,6 +54,8 @@ QIcon ProgramIcon(QIcon (*draw)()) {
 QWidget* SetUpMainWindow(QMainWindow* window, const MainWindowSpec& look) {
     // Sized to its client area at first; FitClientArea then adds the menu bar and the frame.
     SetUpWindow(window, look.window);
+    // The program's own window, not one of its dialogs.
+    SetReadAsDialog(window, false);
     if (look.icon != nullptr) {
         window->setWindowIcon(ProgramIcon(look.icon));
     }

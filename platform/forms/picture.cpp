@@ -1,7 +1,10 @@
 // The picture control: a picture on a transparent ground that hears clicks anywhere in its box.
 #include "platform/forms/picture.h"
+
 #include "platform/forms/internal.h"
 
+#include <QAccessible>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +17,25 @@ Picture::Picture(QWidget* parent) : QWidget(parent) {
 void Picture::setPicture(const QPixmap& picture) {
     picture_ = picture;
     update();
+}
+
+void Picture::setSpokenValue(const QString& words) {
+    if (words == spokenValue_) {
+        return;
+    }
+    spokenValue_ = words;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Picture::click() {
+    if (isEnabled()) {
+        emit clicked();
+    }
+}
+
+bool Picture::takesClicks() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&Picture::clicked));
 }
 
 void Picture::paintEvent(QPaintEvent* event) {

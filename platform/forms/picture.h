@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 namespace platform::forms {
@@ -16,6 +17,16 @@ public:
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
 
+    // What the picture shows, in words, for a screen reader: the "%1" of its spoken name (a
+    // target's height). A change is told to the reader as a change of name.
+    void setSpokenValue(const QString& words);
+    const QString& spokenValue() const { return spokenValue_; }
+
+    // A click as the mouse gives one; nothing while the picture takes no input.
+    void click();
+    // Whether the window answers the picture's clicks: a reader is offered it as a button.
+    bool takesClicks() const;
+
 signals:
     // A press and release of the left button in the box; each press of a double-click is one.
     void clicked();
@@ -28,6 +39,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QString spokenValue_;
     bool pressed_ = false;
 };
 

@@ -44,6 +44,15 @@ struct Control {
     int width = 0;
     int height = 0;
     const char* caption = "";
+    // What a screen reader calls the control, "%1" standing for its caption as it stands
+    // ("左上 %1" reads "左上 7"); none: the caption alone.
+    const char* accessibleName = nullptr;
+    // The row whose caption heads this control's ("Label3", "得点", over the score): a screen
+    // reader is told that the one labels the other.
+    const char* labelledBy = nullptr;
+    // Left out of what a screen reader walks: a shadow under a caption, or a caption that
+    // another control says whole. Lines and file lists always are.
+    bool decorative = false;
     const char* back = nullptr;
     const char* fore = nullptr;
     FontSpec font = {};

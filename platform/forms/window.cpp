@@ -2,6 +2,7 @@
 // showing and unloading, the end of the program and the OK message box.
 #include "platform/forms/window.h"
 
+#include "platform/forms/accessible.h"
 #include "platform/forms/units.h"
 
 #include <QApplication>
@@ -151,6 +152,9 @@ void SetWindowBoxes(QWidget* window, const WindowSpec& look) {
 }  // namespace
 
 void SetUpWindow(QWidget* window, const WindowSpec& look) {
+    // Before the title is set: a screen reader that hears of the new window reads a dialog.
+    InstallAccessibleInterfaces();
+    SetReadAsDialog(window, true);
     SetWindowBoxes(window, look);
     window->setWindowTitle(QString::fromUtf8(look.caption));
     window->setFixedSize(TwipsSize(look.clientWidth, look.clientHeight));
