@@ -84,9 +84,15 @@ private:
 template <class Window>
 MenuActions BuildMenuBar(Window* window, std::span<const Menu<Window>> menus) {
     MenuActions actions;
+    // A disabled window takes no menu command, not even one a screen reader triggers on an item
+    // whose menu the window can no longer open.
     const auto connectClick = [window](QAction* action, void (Window::*click)()) {
         if (click != nullptr) {
-            QObject::connect(action, &QAction::triggered, window, click);
+            QObject::connect(action, &QAction::triggered, window, [window, click] {
+                if (window->isEnabled()) {
+                    (window->*click)();
+                }
+            });
         }
     };
     for (const Menu<Window>& menu : menus) {

@@ -1,6 +1,6 @@
 // The forms as a screen reader reads them on the offscreen platform: names and roles from the
 // control table, decoration left out, labels related both ways, presses that click, dialogs,
-// and the hold on name changes.
+// menus of a disabled window, and the hold on name changes.
 #include "platform/forms/forms.h"
 #include "platform/forms/main_window.h"
 #include "testsupport/accessible_tree.h"
@@ -52,8 +52,18 @@ const forms::Control kRows[] = {
 };
 // clang-format on
 
-// A game's main window.
-class GameWindow : public QMainWindow {};
+// A game's main window with one menu item.
+class GameWindow : public QMainWindow {
+public:
+    void stm_Click() { ++starts; }
+    int starts = 0;
+};
+
+const forms::Menu<GameWindow> kMenus[] = {
+    {.name = "mfile",
+     .caption = "File",
+     .items = {{.name = "stm", .caption = "Start", .click = &GameWindow::stm_Click}}},
+};
 
 }  // namespace
 
@@ -87,6 +97,7 @@ private slots:
     void aReadersPressClicksOnceItsRequestIsAnswered();
     void aControlThatTakesNoInputIgnoresAReadersPress();
     void dialogsReadAsDialogsAndMainWindowsAsWindows();
+    void aDisabledWindowTakesNoMenuCommandEvenFromAReader();
     void heldNameChangesAreToldOnceWhenTheHoldEnds();
 
 private:
@@ -197,6 +208,21 @@ void AccessibleTest::dialogsReadAsDialogsAndMainWindowsAsWindows() {
     QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     QAccessibleInterface* client = QAccessible::queryAccessibleInterface(window.centralWidget());
     QVERIFY(client->role() != QAccessible::Dialog);
+}
+
+// The item's action stays enabled with its menu out of reach: a reader can still trigger it.
+void AccessibleTest::aDisabledWindowTakesNoMenuCommandEvenFromAReader() {
+    GameWindow window;
+    forms::SetUpMainWindow(
+        &window, {.window = {.caption = "Zindo！", .clientWidth = 3840, .clientHeight = 6330}});
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const forms::MenuActions menus = forms::BuildMenuBar<GameWindow>(&window, kMenus);
+    forms::SetWindowEnabled(&window, false);
+    menus.action("stm")->trigger();
+    QCOMPARE(window.starts, 0);
+    forms::SetWindowEnabled(&window, true);
+    menus.action("stm")->trigger();
+    QCOMPARE(window.starts, 1);
 }
 
 void AccessibleTest::heldNameChangesAreToldOnceWhenTheHoldEnds() {
