@@ -49,6 +49,16 @@ constexpr FontSpec kHeaderFont{forms::kPMincho, 12, true, true};
 constexpr int kColumnLeft[] = {240, 1320, 2400};
 constexpr int kRowTop[] = {2160, 1200, 240};
 
+// What a screen reader calls cell k: its place on the keypad, then the digit it shows.
+// clang-format off
+constexpr const char* kCellNames[] = {
+    "",
+    "左下 %1", "下 %1",   "右下 %1",
+    "左 %1",   "中央 %1", "右 %1",
+    "左上 %1", "上 %1",   "右上 %1",
+};
+// clang-format on
+
 constexpr Control GridButton(int k) {
     return {.name = "Command1",
             .index = k,
@@ -58,6 +68,7 @@ constexpr Control GridButton(int k) {
             .width = 855,
             .height = 735,
             .caption = "0",
+            .accessibleName = kCellNames[k],
             .back = "#FFFF80",
             .font = kCellFont,
             .enabled = false};
@@ -89,18 +100,19 @@ const Control kControls[] = {
     {.name = "Label1", .left = 3600, .top = 240, .width = 1455, .height = 255, .caption = "残り回数",
      .back = "#FF80FF", .fore = "#000000", .font = kHeaderFont, .align = Align::Centre},
     {.name = "Label2", .left = 3960, .top = 600, .width = 690, .height = 345, .caption = "3",
-     .back = "#C0C0FF", .font = {forms::kPGothic, 14.25, true, true}, .align = Align::Centre,
-     .border = true},
+     .accessibleName = "残り回数 %1", .labelledBy = "Label1", .back = "#C0C0FF",
+     .font = {forms::kPGothic, 14.25, true, true}, .align = Align::Centre, .border = true},
     {.name = "Label3", .left = 3600, .top = 1080, .width = 1455, .height = 255, .caption = "得点",
      .back = "#FF80FF", .fore = "#000000", .font = kHeaderFont, .align = Align::Centre},
     {.name = "Label4", .left = 3600, .top = 1440, .width = 1455, .height = 375, .caption = "0",
-     .back = "#C0C0FF", .font = {forms::kPGothic, 15.75, true}, .align = Align::Right,
-     .border = true},
+     .accessibleName = "得点 %1", .labelledBy = "Label3", .back = "#C0C0FF",
+     .font = {forms::kPGothic, 15.75, true}, .align = Align::Right, .border = true},
     {.name = "Label7", .left = 3600, .top = 1920, .width = 1455, .height = 255, .caption = "制限時間",
      .back = "#FF80FF", .fore = "#000000", .font = kHeaderFont, .align = Align::Centre},
     {.name = "Label6", .left = 3840, .top = 2400, .width = 930, .height = 495, .caption = "10",
-     .back = "#C0C0FF", .fore = "#000000", .font = {forms::kPGothic, 20.25, true, true},
-     .align = Align::Centre, .border = true},
+     .accessibleName = "制限時間 %1", .labelledBy = "Label7", .back = "#C0C0FF",
+     .fore = "#000000", .font = {forms::kPGothic, 20.25, true, true}, .align = Align::Centre,
+     .border = true},
     // Raised frames round the three headers: light top and left, dark bottom and right; the
     // last header is framed twice over.
     Edge(1, kFrameLeft, 240, kFrameRight, 240, kLit),
@@ -267,9 +279,15 @@ scorekeep::ScoreContext Form1::Context() const {
 }
 
 bool Form1::RunGame(const std::function<void()>& operation) {
-    ++gameDepth_;
-    const bool ran = forms::RunGuarded(operation, this);
-    --gameDepth_;
+    bool ran = false;
+    {
+        // A screen reader hears each cell once, as the operation leaves it, not every round
+        // of a cascade.
+        const forms::HeldNameChanges cells(QList<QWidget*>(grid_.begin() + 1, grid_.end()));
+        ++gameDepth_;
+        ran = forms::RunGuarded(operation, this);
+        --gameDepth_;
+    }
     if (!ran) {
         return false;
     }

@@ -126,6 +126,8 @@ void frmAbout::Form_Load() {
     picIcon->setAlignment(Qt::AlignCenter);
     picIcon->setPixmap(KelvoIconPixmap());
     picIcon->setGeometry(platform::forms::TwipsRect(kIconLeft, kIconTop, kIconSize, kIconSize));
+    // The title beside it names the game; a screen reader passes the picture by.
+    platform::forms::SetDecorative(picIcon);
     controls_.add(picIcon->objectName(), picIcon);
 
     // Joined as the box's captions are written, a carriage return between lines.
