@@ -296,7 +296,26 @@ bool Form1::RunGame(const std::function<void()>& operation) {
         forms::Unload(this);
         return false;
     }
+    if (gameDepth_ == 0) {
+        RunWaitingSteps();
+    }
     return true;
+}
+
+bool Form1::WaitIfBusy(std::function<void()> step) {
+    if (gameDepth_ == 0) {
+        return false;
+    }
+    waiting_.push_back(std::move(step));
+    return true;
+}
+
+void Form1::RunWaitingSteps() {
+    while (!waiting_.empty()) {
+        const std::function<void()> step = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        step();
+    }
 }
 
 void Form1::ShowCell(int k, std::int32_t value) {
@@ -359,6 +378,9 @@ void Form1::GameOver() {
 }
 
 void Form1::Start() {
+    if (WaitIfBusy([this] { Start(); })) {
+        return;
+    }
     easyItem_->setEnabled(false);
     SetKizamiInterval(kTickInterval);
     for (int k = 1; k <= 9; ++k) {
@@ -376,6 +398,10 @@ void Form1::Start() {
 }
 
 void Form1::Command1_Click(int index) {
+    // Clicked again once the cascade is over: a window that the cascade ended ignores it then.
+    if (WaitIfBusy([this, index] { grid_[index]->click(); })) {
+        return;
+    }
     RunGame([this, index] { game_.PressCell(static_cast<std::int16_t>(index)); });
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAction;
 
@@ -95,6 +96,11 @@ private:
     // waits until the operation is over, and an overflow ends the program. False when the
     // window or the program is on its way out.
     bool RunGame(const std::function<void()>& operation);
+    // A press or a start that arrives while an operation runs, as a screen reader's press does
+    // during a cascade's pauses (no input event, so the pause lets it through), waits until the
+    // operation is over, as a click does; true when step was kept for then.
+    bool WaitIfBusy(std::function<void()> step);
+    void RunWaitingSteps();
 
     Form1Setup setup_;
     KelvoGame game_;
@@ -115,6 +121,7 @@ private:
     platform::SettingsSection settings_;  // the options as read at load
     scorekeep::GameOverHandOver gameOver_{this};
     std::function<void(int)> pauseObserver_;
+    std::vector<std::function<void()>> waiting_;  // steps that came during an operation
     int gameDepth_ = 0;
     bool closePending_ = false;
     bool unloaded_ = false;

@@ -1,12 +1,14 @@
-// Form1 during a cascade of rounds: clicks, keys and a close wait until it ends, and every pause
-// holds the round fully painted.
+// Form1 during a cascade of rounds: clicks, keys, a screen reader's presses and a close wait
+// until it ends, and every pause holds the round fully painted.
 #include "kelvo/tests/form1_fixture.h"
+#include "testsupport/accessible_tree.h"
 
 #include <qpa/qwindowsysteminterface.h>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 using kelvo::Form1;
@@ -22,6 +24,8 @@ private slots:
     void cleanup() { CleanupForm1Test(); }
 
     void inputDuringACascadeWaitsUntilItEnds();
+    void aReadersPressDuringACascadeWaitsUntilItEnds();
+    void aReadersStartDuringACascadeWaitsUntilItEnds();
     void closeDuringACascadeWaitsUntilItEnds();
     void everyPauseHoldsTheRoundFullyPainted();
 };
@@ -63,6 +67,43 @@ void Form1CascadeTest::inputDuringACascadeWaitsUntilItEnds() {
 
     QVERIFY(QTest::qWaitFor([this] { return window_->game().moves == 3; }));
     QCOMPARE(window_->game().moves, 3);
+}
+
+// A reader's press is no input event: the pause lets it through, and the window holds it back
+// until the cascade has ended, as it holds a click.
+void Form1CascadeTest::aReadersPressDuringACascadeWaitsUntilItEnds() {
+    Load();
+    StartWithCounting();
+    std::vector<int> movesSeen;
+    window_->setPauseObserver([&](int) {
+        movesSeen.push_back(window_->game().moves);
+        if (movesSeen.size() == 1) {
+            testsupport::PressAsAReader(window_, "Command1(7)");
+        }
+    });
+    SetCells(kLongestChainBeforePress5);
+    QTest::mouseClick(Cell(5), Qt::LeftButton);
+    QCOMPARE(std::count(movesSeen.begin(), movesSeen.end(), 1), 14);
+    QCOMPARE(window_->game().moves, 2);
+}
+
+// The Start a reader triggers from the menu during a pause comes once the cascade is over.
+void Form1CascadeTest::aReadersStartDuringACascadeWaitsUntilItEnds() {
+    Load();
+    StartWithCounting();
+    std::vector<int> movesSeen;
+    window_->setPauseObserver([&](int) {
+        movesSeen.push_back(window_->game().moves);
+        if (movesSeen.size() == 1) {
+            ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
+            Item("gsta")->trigger();
+        }
+    });
+    SetCells(kLongestChainBeforePress5);
+    QTest::mouseClick(Cell(5), Qt::LeftButton);
+    QCOMPARE(movesSeen, std::vector<int>(14, 1));
+    QCOMPARE(window_->game().moves, 0);
+    QCOMPARE(Shown(), (kelvo::testing::Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 void Form1CascadeTest::closeDuringACascadeWaitsUntilItEnds() {
