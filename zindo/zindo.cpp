@@ -5,6 +5,7 @@
 #include "platform/forms/application.h"
 #include "zindo/pictures.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace zindo {
@@ -40,6 +41,13 @@ constexpr int LaneMiddle(int lane) {
 }
 constexpr int kShooterTop = 5880;
 
+// What a screen reader calls each lane's target, with its height above the limit line, and its
+// shooter; the player counts the lanes from 1, left to right.
+constexpr const char* kTargetNames[] = {"1番の的 高さ%1", "2番の的 高さ%1", "3番の的 高さ%1",
+                                        "4番の的 高さ%1", "5番の的 高さ%1"};
+constexpr const char* kShooterNames[] = {"1番の発射台", "2番の発射台", "3番の発射台", "4番の発射台",
+                                         "5番の発射台"};
+
 constexpr Control Target(int lane) {
     return {.name = "tg",
             .index = lane,
@@ -48,6 +56,7 @@ constexpr Control Target(int lane) {
             .top = kStartTop,
             .width = 480,
             .height = 480,
+            .accessibleName = kTargetNames[lane],
             .picture = &TargetPicture};
 }
 
@@ -70,26 +79,30 @@ constexpr Control Shooter(int lane) {
             .top = kShooterTop,
             .width = 480,
             .height = 480,
+            .accessibleName = kShooterNames[lane],
             .picture = &ShooterPicture};
 }
 
 // One row a control, as the window was designed. The score is drawn twice: ten(1) in white over
-// ten(0), which lies 20 twips right and down as its grey shadow. The pictures lie over the lines.
+// ten(0), which lies 20 twips right and down as its grey shadow, and which a screen reader
+// leaves out. The pictures lie over the lines.
 // clang-format off
 const Control kControls[] = {
     {.name = "Label2", .left = 120, .top = 120, .width = 855, .height = 375, .caption = "得点",
      .back = "#C0C0FF", .fore = "#000000", .font = kScoreFont, .align = Align::Centre},
     {.name = "ten", .index = 0, .left = 980, .top = 140, .width = 1455, .height = 375,
-     .caption = "0", .back = "#8080FF", .fore = "#C0C0C0", .font = kScoreFont,
+     .caption = "0", .decorative = true, .back = "#8080FF", .fore = "#C0C0C0", .font = kScoreFont,
      .align = Align::Right},
     {.name = "ten", .index = 1, .left = 960, .top = 120, .width = 1455, .height = 375,
-     .caption = "0", .fore = "#FFFFFF", .font = kScoreFont, .align = Align::Right},
+     .caption = "0", .accessibleName = "得点 %1", .labelledBy = "Label2", .fore = "#FFFFFF",
+     .font = kScoreFont, .align = Align::Right},
     {.name = "lv", .left = 2520, .top = 0, .width = 1095, .height = 255, .caption = kFirstLevelCaption,
      .back = "#C0C0FF", .fore = "#000000", .font = kPanelFont, .align = Align::Right},
     {.name = "Label3", .left = 2520, .top = 240, .width = 735, .height = 255, .caption = "残枚数",
      .back = "#C0C0FF", .font = kPanelFont, .align = Align::Centre},
     {.name = "Label1", .left = 3240, .top = 240, .width = 375, .height = 255, .caption = "500",
-     .back = "#C0C0FF", .font = kPanelFont, .align = Align::Centre},
+     .accessibleName = "残枚数 %1", .labelledBy = "Label3", .back = "#C0C0FF", .font = kPanelFont,
+     .align = Align::Centre},
     Target(0), Target(1), Target(2), Target(3), Target(4),
     LaneLine(0), LaneLine(1), LaneLine(2), LaneLine(3), LaneLine(4),
     {.name = "Line2", .kind = Kind::Line, .left = 0, .top = kShooterTop, .width = 3840,
@@ -153,18 +166,27 @@ ZindoWindow* ZindoWindow::Load(const ZindoSetup& setup) {
 
 void ZindoWindow::Form_Load() {
     tickTimer_->setTickInterval(0);
-    forms::RunGuarded([this] { game_.Reset(); }, this);
+    if (forms::RunGuarded([this] { game_.Reset(); }, this)) {
+        ShowTargets();
+    }
 }
 
 scorekeep::ScoreContext ZindoWindow::Context() const {
-    return {
-        .game = scorekeep::Game::Zindo, .scoreFolder = setup_.scoreFolder, .rankingUrl = {}};
+    return {.game = scorekeep::Game::Zindo, .scoreFolder = setup_.scoreFolder, .rankingUrl = {}};
 }
 
 void ZindoWindow::ShowTargets() {
     for (int i = 0; i < kLaneCount; ++i) {
-        targets_[i]->move(forms::Twips(LaneLeft(i)), forms::Twips(game_.targetTop[i]));
+        ShowTarget(i);
     }
+}
+
+// A screen reader hears a target's height as the fall units left above the limit line: 0 on
+// the line, below zero past it.
+void ZindoWindow::ShowTarget(int lane) {
+    const std::int32_t top = game_.targetTop[lane];
+    targets_[lane]->move(forms::Twips(LaneLeft(lane)), forms::Twips(top));
+    targets_[lane]->setSpokenValue(QString::number((kLimitTop - top) / kFallUnit));
 }
 
 // Everything else keeps what it shows: the shots left until the next shot, the score and the
@@ -182,7 +204,7 @@ void ZindoWindow::sb_Click(int index) {
     if (!forms::RunGuarded([this, index, &taken] { taken = game_.Shoot(index); }, this) || !taken) {
         return;
     }
-    targets_[index]->move(forms::Twips(LaneLeft(index)), forms::Twips(game_.targetTop[index]));
+    ShowTarget(index);
     shotsLeftLabel_->setText(QString::number(game_.ShotsLeft()));
     laneLines_[index]->setColour(kHitLineColour);
 }

@@ -54,6 +54,7 @@ public:
 private:
     void Form_Load();
     void ShowTargets();
+    void ShowTarget(int lane);
     void GameOver();
     scorekeep::ScoreContext Context() const;
 
