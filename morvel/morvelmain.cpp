@@ -63,6 +63,24 @@ constexpr std::array<std::array<char, 8>, kBands.size()> kBandColour = {
     HexColour(kBands[0].colour), HexColour(kBands[1].colour), HexColour(kBands[2].colour),
     HexColour(kBands[3].colour), HexColour(kBands[4].colour)};
 
+// What a screen reader calls each tile, by its row and column, with the number it shows; and
+// each arrow, by the line it turns and which way.
+// clang-format off
+constexpr const char* kTileNames[kCellCount] = {
+    "1行1列 %1", "1行2列 %1", "1行3列 %1", "1行4列 %1", "1行5列 %1",
+    "2行1列 %1", "2行2列 %1", "2行3列 %1", "2行4列 %1", "2行5列 %1",
+    "3行1列 %1", "3行2列 %1", "3行3列 %1", "3行4列 %1", "3行5列 %1",
+    "4行1列 %1", "4行2列 %1", "4行3列 %1", "4行4列 %1", "4行5列 %1",
+    "5行1列 %1", "5行2列 %1", "5行3列 %1", "5行4列 %1", "5行5列 %1",
+};
+constexpr const char* kArrowNames[kButtonCount] = {
+    "1行目を左へ", "2行目を左へ", "3行目を左へ", "4行目を左へ", "5行目を左へ",
+    "1列目を下へ", "2列目を下へ", "3列目を下へ", "4列目を下へ", "5列目を下へ",
+    "1列目を上へ", "2列目を上へ", "3列目を上へ", "4列目を上へ", "5列目を上へ",
+    "1行目を右へ", "2行目を右へ", "3行目を右へ", "4行目を右へ", "5行目を右へ",
+};
+// clang-format on
+
 constexpr Control Tile(int k) {
     return {.name = "Label1",
             .index = k,
@@ -72,6 +90,7 @@ constexpr Control Tile(int k) {
             .width = kTileSize,
             .height = kTileSize,
             .caption = "0",
+            .accessibleName = kTileNames[k],
             .back = kBandColour[k / kLineLength].data(),
             .font = kTileFont,
             .align = Align::Centre,
@@ -88,7 +107,8 @@ constexpr Control Arrow(int b) {
                   .kind = Kind::Button,
                   .container = "Frame1",
                   .width = kTileSize,
-                  .height = kTileSize};
+                  .height = kTileSize,
+                  .accessibleName = kArrowNames[b]};
     switch (b / kLineLength) {
         case 0:
             arrow.kind = Kind::GraphicalButton;
@@ -136,8 +156,10 @@ constexpr Control Seam(int i) {
     return seam;
 }
 
-// The spread-out caption "手　　　数" stands as wide as "経過時間" above it.
+// The spread-out caption "手　　　数" stands as wide as "経過時間" above it. A counter is
+// labelled by the caption beside it, and a screen reader says the two together.
 constexpr Control CounterLabel(const char* name, int left, int top, int width, const char* caption,
+                               const char* spoken = nullptr, const char* labelledBy = nullptr,
                                bool spread = false) {
     return {.name = name,
             .left = left,
@@ -145,6 +167,8 @@ constexpr Control CounterLabel(const char* name, int left, int top, int width, c
             .width = width,
             .height = 255,
             .caption = caption,
+            .accessibleName = spoken,
+            .labelledBy = labelledBy,
             .back = kLabelBack,
             .font = kLabelFont,
             .align = Align::Centre,
@@ -157,11 +181,11 @@ constexpr Control CounterLabel(const char* name, int left, int top, int width, c
 // clang-format off
 const Control kControls[] = {
     CounterLabel("Label4", 360, 120, 975, "経過時間"),
-    CounterLabel("Label2", 1320, 120, 1095, "0"),
-    CounterLabel("Label5", 360, 360, 975, "手　　　数", true),
-    CounterLabel("Label3", 1320, 360, 1095, "0"),
+    CounterLabel("Label2", 1320, 120, 1095, "0", "経過時間 %1", "Label4"),
+    CounterLabel("Label5", 360, 360, 975, "手　　　数", "手数", nullptr, true),
+    CounterLabel("Label3", 1320, 360, 1095, "0", "手数 %1", "Label5"),
     {.name = "Frame1", .kind = Kind::Frame, .left = 120, .top = 720, .width = 2535,
-     .height = 2535, .back = "#8080FF"},
+     .height = 2535, .accessibleName = "盤面", .back = "#8080FF"},
     Tile(0), Tile(1), Tile(2), Tile(3), Tile(4),
     Tile(5), Tile(6), Tile(7), Tile(8), Tile(9),
     Tile(10), Tile(11), Tile(12), Tile(13), Tile(14),
