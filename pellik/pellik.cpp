@@ -60,22 +60,25 @@ const Control kControls[] = {
     GuessButton(2, 2280, "３"),
     {.name = "Label2", .left = 120, .top = 1200, .width = 1695, .height = 375,
      .caption = "ただいま", .back = kViolet, .font = Font(20.25, true), .align = Align::Centre},
-    // The count in yellow over its olive copy 30 twips right and down, which shows as a shadow.
+    // The count in yellow over its olive copy 30 twips right and down, which shows as a shadow;
+    // a screen reader hears the row whole from the count, and nothing of the shadow.
     {.name = "Label1", .index = 1, .left = 2280, .top = 1200, .width = 615, .height = 375,
-     .caption = kFirstCount, .fore = "#FFFF00", .font = Font(20.25), .singleLine = true,
-     .over = "Label1(0)"},
+     .caption = kFirstCount, .accessibleName = "ただいま %1 回", .labelledBy = "Label2",
+     .fore = "#FFFF00", .font = Font(20.25), .singleLine = true, .over = "Label1(0)"},
     {.name = "Label1", .index = 0, .left = 2310, .top = 1230, .width = 615, .height = 345,
-     .caption = kFirstCount, .back = kViolet, .fore = "#C0C000", .font = Font(20.25),
-     .singleLine = true},
+     .caption = kFirstCount, .decorative = true, .back = kViolet, .fore = "#C0C000",
+     .font = Font(20.25), .singleLine = true},
     {.name = "Label3", .left = 2760, .top = 1200, .width = 495, .height = 375, .caption = "回",
      .back = kViolet, .font = Font(20.25)},
     {.name = "Label4", .left = 120, .top = 1680, .width = 3135, .height = 615,
-     .back = kPale, .font = Font(26.25), .align = Align::Centre, .singleLine = true},
+     .accessibleName = "判定 %1", .back = kPale, .font = Font(26.25), .align = Align::Centre,
+     .singleLine = true},
     {.name = "Label6", .left = 120, .top = 2400, .width = 615, .height = 255, .caption = "履歴",
      .back = kPale, .font = Font(12), .align = Align::Centre},
     // The history reads from its first guess; what no longer fits is cut off at the right.
     {.name = "Label5", .left = 720, .top = 2400, .width = 2535, .height = 255,
-     .back = kPale, .fore = "#000000", .font = Font(11.25), .singleLine = true},
+     .accessibleName = "当たりの履歴 %1", .labelledBy = "Label6", .back = kPale,
+     .fore = "#000000", .font = Font(11.25), .singleLine = true},
 };
 // clang-format on
 
