@@ -40,6 +40,8 @@ std::vector<forms::Control> ControlTable(const GmendVariant& v) {
                           .width = 195,
                           .height = 315,
                           .caption = "0",
+                          .accessibleName = v.resultName,
+                          .labelledBy = "Label3",
                           .fore = "#FFFFFF",
                           .font = big,
                           .align = forms::Align::Right,
@@ -59,6 +61,7 @@ std::vector<forms::Control> ControlTable(const GmendVariant& v) {
                           .width = 375,
                           .height = 375,
                           .caption = v.unitCaption,
+                          .decorative = true,
                           .font = big};
     forms::Control command2{.name = "Command2",
                             .kind = forms::Kind::Button,
@@ -90,12 +93,15 @@ std::vector<forms::Control> ControlTable(const GmendVariant& v) {
                          .top = v.pname.top,
                          .width = 1575,
                          .height = 270,
+                         .labelledBy = "Label5",
                          .back = "#C0C0FF",
                          .align = forms::Align::Right,
                          .visible = false,
                          .maxLength = 12,
                          .multiLine = true};
 
+    // The result is said with its unit, and the run of games without a hit as one sentence by
+    // the count that stands in its blank: a screen reader leaves out the unit and the sentence.
     std::vector<forms::Control> rows;
     if (v.retryFirst) {
         rows = {label1, command2, command1, label2, label3, label4, label5, pname};
@@ -109,6 +115,7 @@ std::vector<forms::Control> ControlTable(const GmendVariant& v) {
                         .width = 3255,
                         .height = 375,
                         .caption = "ただいま連続　　 回ハズレ",
+                        .decorative = true,
                         .back = "#C0C0FF",
                         .font = run,
                         .align = forms::Align::Centre,
@@ -119,6 +126,7 @@ std::vector<forms::Control> ControlTable(const GmendVariant& v) {
                         .width = 375,
                         .height = 375,
                         .caption = "00",
+                        .accessibleName = "ただいま連続 %1 回ハズレ",
                         .back = "#C0C0FF",
                         .font = run,
                         .align = forms::Align::Centre,

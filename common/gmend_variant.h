@@ -27,6 +27,8 @@ struct GmendVariant {
     const char* label3Caption;
     Box label3;
     const char* unitCaption;
+    // What a screen reader calls the result, "%1" its value: "%1 点", the unit said with it.
+    const char* resultName;
     Spot label2;
     Spot label4;
     Spot command2;

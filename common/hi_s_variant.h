@@ -44,19 +44,27 @@ constexpr platform::forms::Control TableLabel(const char* name, int left, int to
             .font = kLabelFont};
 }
 
-// A rank's name or number.
-constexpr platform::forms::Control ValueLabel(const char* name, int left, int top, int width) {
+// A rank's name or number, with what a screen reader calls it ("1位 得点 %1") and the column
+// header that labels it, where the table has headers.
+constexpr platform::forms::Control ValueLabel(const char* name, int left, int top, int width,
+                                              const char* spoken,
+                                              const char* labelledBy = nullptr) {
     platform::forms::Control label = TableLabel(name, left, top, width);
+    label.accessibleName = spoken;
+    label.labelledBy = labelledBy;
     label.back = "#C0C0FF";
     label.align = platform::forms::Align::Right;
     label.singleLine = true;
     return label;
 }
 
+// A fixed caption; one spread out with blanks ("名　前") is spoken without them.
 constexpr platform::forms::Control CaptionLabel(const char* name, int left, int top, int width,
-                                                const char* caption, const char* back) {
+                                                const char* caption, const char* back,
+                                                const char* spoken = nullptr) {
     platform::forms::Control label = TableLabel(name, left, top, width);
     label.caption = caption;
+    label.accessibleName = spoken;
     label.back = back;
     label.align = platform::forms::Align::Centre;
     return label;
