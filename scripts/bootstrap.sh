@@ -13,8 +13,11 @@ packages="cmake ninja-build g++ pkg-config
 if [ "${1:-}" = test ]; then
   # qt6-base-private-dev: the window tests feed input through Qt's window-system interface.
   # desktop-file-utils, appstream: the validators of the launchers and the desktop metadata.
+  # xvfb, dbus, at-spi2-core, python3-pyatspi: the screen-reader check's display, session bus,
+  # accessibility bus and the reader's side of it.
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
-    clang libclang-rt-14-dev desktop-file-utils appstream"
+    clang libclang-rt-14-dev desktop-file-utils appstream
+    xvfb dbus at-spi2-core python3-pyatspi"
 fi
 if [ "${1:-}" = shots ]; then
   # scripts/screenshots.sh: a private X server, a way to find and key the window, and a grab.
