@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaEnum>
+#include <QTest>
 
 namespace testsupport {
 namespace {
@@ -125,6 +126,24 @@ void PressAsAReader(const QObject* within, const QString& name) {
     }
     actions->doAction(press);
     QCoreApplication::processEvents();
+}
+
+void AddReadingColumns() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+}
+
+void AddReadingRow(const QString& control, QAccessible::Role role, const QString& name) {
+    QTest::newRow(qPrintable(control)) << control << role << name;
+}
+
+void VerifyReadingRow(const QObject* within) {
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QCOMPARE(RoleOf(within, control), role);
+    QCOMPARE(SpokenNameOf(within, control), name);
 }
 
 HeardNames::HeardNames() {

@@ -40,6 +40,12 @@ QStringList LabelledByIt(const QObject* within, const QString& name);
 // Runs the control's press action as a screen reader does, then the events that follow it.
 void PressAsAReader(const QObject* within, const QString& name);
 
+// A data-driven table of how a reader reads controls: its columns (control, role, name), one
+// row named after its control, and the check of the running row against a window.
+void AddReadingColumns();
+void AddReadingRow(const QString& control, QAccessible::Role role, const QString& name);
+void VerifyReadingRow(const QObject* within);
+
 // While one lives, accessibility is on as a screen reader's bridge turns it on, and every name
 // change the program tells is recorded with the name it gave.
 class HeardNames {

@@ -9,12 +9,14 @@
 #include <QTest>
 
 using kelvo::testing::kLongestChainBeforePress5;
+using testsupport::AddReadingColumns;
+using testsupport::AddReadingRow;
 using testsupport::ControlsInTree;
 using testsupport::HeardNames;
 using testsupport::IndistinctControls;
 using testsupport::LabelsOf;
-using testsupport::RoleOf;
 using testsupport::SpokenNameOf;
+using testsupport::VerifyReadingRow;
 
 class Form1AccessibleTest : public QObject, protected kelvo::testing::Form1Fixture {
     Q_OBJECT
@@ -52,25 +54,19 @@ void Form1AccessibleTest::everyControlReadsApartInEveryState() {
 }
 
 void Form1AccessibleTest::controlsReadAsTheirRowsName_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QAccessible::Role>("role");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("Command1(7)") << "Command1(7)" << QAccessible::PushButton << "左上 0";
-    QTest::newRow("Label1") << "Label1" << QAccessible::StaticText << "残り回数";
-    QTest::newRow("Label2") << "Label2" << QAccessible::StaticText << "残り回数 3";
-    QTest::newRow("Label3") << "Label3" << QAccessible::StaticText << "得点";
-    QTest::newRow("Label4") << "Label4" << QAccessible::StaticText << "得点 0";
-    QTest::newRow("Label7") << "Label7" << QAccessible::StaticText << "制限時間";
-    QTest::newRow("Label6") << "Label6" << QAccessible::StaticText << "制限時間 10";
+    AddReadingColumns();
+    AddReadingRow("Command1(7)", QAccessible::PushButton, "左上 0");
+    AddReadingRow("Label1", QAccessible::StaticText, "残り回数");
+    AddReadingRow("Label2", QAccessible::StaticText, "残り回数 3");
+    AddReadingRow("Label3", QAccessible::StaticText, "得点");
+    AddReadingRow("Label4", QAccessible::StaticText, "得点 0");
+    AddReadingRow("Label7", QAccessible::StaticText, "制限時間");
+    AddReadingRow("Label6", QAccessible::StaticText, "制限時間 10");
 }
 
 void Form1AccessibleTest::controlsReadAsTheirRowsName() {
-    QFETCH(QString, control);
-    QFETCH(QAccessible::Role, role);
-    QFETCH(QString, name);
     Load();
-    QCOMPARE(RoleOf(window_, control), role);
-    QCOMPARE(SpokenNameOf(window_, control), name);
+    VerifyReadingRow(window_);
 }
 
 void Form1AccessibleTest::cellsAreNamedByTheirPlaceOnTheKeypad() {

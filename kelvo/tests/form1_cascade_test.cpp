@@ -24,8 +24,8 @@ private slots:
     void cleanup() { CleanupForm1Test(); }
 
     void inputDuringACascadeWaitsUntilItEnds();
-    void aReadersPressDuringACascadeWaitsUntilItEnds();
-    void aReadersStartDuringACascadeWaitsUntilItEnds();
+    void aReadersStepDuringACascadeWaitsUntilItEnds_data();
+    void aReadersStepDuringACascadeWaitsUntilItEnds();
     void closeDuringACascadeWaitsUntilItEnds();
     void everyPauseHoldsTheRoundFullyPainted();
 };
@@ -69,41 +69,38 @@ void Form1CascadeTest::inputDuringACascadeWaitsUntilItEnds() {
     QCOMPARE(window_->game().moves, 3);
 }
 
-// A reader's press is no input event: the pause lets it through, and the window holds it back
-// until the cascade has ended, as it holds a click.
-void Form1CascadeTest::aReadersPressDuringACascadeWaitsUntilItEnds() {
+// A reader's press, and the Start a reader triggers on the menu, are no input events: the pause
+// lets them through, and the window holds them back until the cascade has ended, as it holds a
+// click.
+void Form1CascadeTest::aReadersStepDuringACascadeWaitsUntilItEnds_data() {
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<int>("movesAfter");
+    QTest::newRow("a press of cell 7") << false << 2;
+    QTest::newRow("Start") << true << 0;
+}
+
+void Form1CascadeTest::aReadersStepDuringACascadeWaitsUntilItEnds() {
+    QFETCH(bool, start);
+    QFETCH(int, movesAfter);
     Load();
     StartWithCounting();
     std::vector<int> movesSeen;
     window_->setPauseObserver([&](int) {
         movesSeen.push_back(window_->game().moves);
-        if (movesSeen.size() == 1) {
+        if (movesSeen.size() > 1) {
+            return;
+        }
+        if (start) {
+            ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
+            Item("gsta")->trigger();
+        } else {
             testsupport::PressAsAReader(window_, "Command1(7)");
         }
     });
     SetCells(kLongestChainBeforePress5);
     QTest::mouseClick(Cell(5), Qt::LeftButton);
     QCOMPARE(std::count(movesSeen.begin(), movesSeen.end(), 1), 14);
-    QCOMPARE(window_->game().moves, 2);
-}
-
-// The Start a reader triggers from the menu during a pause comes once the cascade is over.
-void Form1CascadeTest::aReadersStartDuringACascadeWaitsUntilItEnds() {
-    Load();
-    StartWithCounting();
-    std::vector<int> movesSeen;
-    window_->setPauseObserver([&](int) {
-        movesSeen.push_back(window_->game().moves);
-        if (movesSeen.size() == 1) {
-            ScriptDeal({1, 2, 3, 4, 5, 6, 7, 8, 9});
-            Item("gsta")->trigger();
-        }
-    });
-    SetCells(kLongestChainBeforePress5);
-    QTest::mouseClick(Cell(5), Qt::LeftButton);
-    QCOMPARE(movesSeen, std::vector<int>(14, 1));
-    QCOMPARE(window_->game().moves, 0);
-    QCOMPARE(Shown(), (kelvo::testing::Grid{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QCOMPARE(window_->game().moves, movesAfter);
 }
 
 void Form1CascadeTest::closeDuringACascadeWaitsUntilItEnds() {

@@ -8,12 +8,13 @@
 #include <QTest>
 
 using pellik::testing::kOn;
+using testsupport::AddReadingColumns;
+using testsupport::AddReadingRow;
 using testsupport::ControlsInTree;
 using testsupport::HeardNames;
 using testsupport::IndistinctControls;
 using testsupport::LabelsOf;
-using testsupport::RoleOf;
-using testsupport::SpokenNameOf;
+using testsupport::VerifyReadingRow;
 
 class PellikAccessibleTest : public QObject, protected pellik::testing::PellikFixture {
     Q_OBJECT
@@ -38,27 +39,21 @@ void PellikAccessibleTest::everyControlReadsApart() {
 }
 
 void PellikAccessibleTest::controlsReadAsTheirRowsName_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QAccessible::Role>("role");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("Command1(0)") << "Command1(0)" << QAccessible::PushButton << "１";
-    QTest::newRow("Command1(1)") << "Command1(1)" << QAccessible::PushButton << "２";
-    QTest::newRow("Command1(2)") << "Command1(2)" << QAccessible::PushButton << "３";
-    QTest::newRow("Label2") << "Label2" << QAccessible::StaticText << "ただいま";
-    QTest::newRow("Label1(1)") << "Label1(1)" << QAccessible::StaticText << "ただいま ０ 回";
-    QTest::newRow("Label3") << "Label3" << QAccessible::StaticText << "回";
-    QTest::newRow("Label4") << "Label4" << QAccessible::StaticText << "判定";
-    QTest::newRow("Label6") << "Label6" << QAccessible::StaticText << "履歴";
-    QTest::newRow("Label5") << "Label5" << QAccessible::StaticText << "当たりの履歴";
+    AddReadingColumns();
+    AddReadingRow("Command1(0)", QAccessible::PushButton, "１");
+    AddReadingRow("Command1(1)", QAccessible::PushButton, "２");
+    AddReadingRow("Command1(2)", QAccessible::PushButton, "３");
+    AddReadingRow("Label2", QAccessible::StaticText, "ただいま");
+    AddReadingRow("Label1(1)", QAccessible::StaticText, "ただいま ０ 回");
+    AddReadingRow("Label3", QAccessible::StaticText, "回");
+    AddReadingRow("Label4", QAccessible::StaticText, "判定");
+    AddReadingRow("Label6", QAccessible::StaticText, "履歴");
+    AddReadingRow("Label5", QAccessible::StaticText, "当たりの履歴");
 }
 
 void PellikAccessibleTest::controlsReadAsTheirRowsName() {
-    QFETCH(QString, control);
-    QFETCH(QAccessible::Role, role);
-    QFETCH(QString, name);
     Load(kOn[0]);
-    QCOMPARE(RoleOf(window_, control), role);
-    QCOMPARE(SpokenNameOf(window_, control), name);
+    VerifyReadingRow(window_);
 }
 
 void PellikAccessibleTest::theCountsShadowIsLeftOut() {

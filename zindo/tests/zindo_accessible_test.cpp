@@ -6,14 +6,16 @@
 
 #include <QAccessible>
 
+using testsupport::AddReadingColumns;
+using testsupport::AddReadingRow;
 using testsupport::ControlsInTree;
 using testsupport::Face;
 using testsupport::HeardNames;
 using testsupport::IndistinctControls;
 using testsupport::LabelsOf;
 using testsupport::PressAsAReader;
-using testsupport::RoleOf;
 using testsupport::SpokenNameOf;
+using testsupport::VerifyReadingRow;
 using zindo::ZindoWindow;
 using namespace zindo::testing;
 
@@ -45,31 +47,23 @@ void ZindoAccessibleTest::everyControlReadsApart() {
 }
 
 void ZindoAccessibleTest::controlsReadAsTheirRowsName_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QAccessible::Role>("role");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("Label2") << "Label2" << QAccessible::StaticText << Utf8("得点");
-    QTest::newRow("ten(1)") << "ten(1)" << QAccessible::StaticText << Utf8("得点 0");
-    QTest::newRow("lv") << "lv" << QAccessible::StaticText << Utf8("LEVEL　１");
-    QTest::newRow("Label3") << "Label3" << QAccessible::StaticText << Utf8("残枚数");
-    QTest::newRow("Label1") << "Label1" << QAccessible::StaticText << Utf8("残枚数 500");
+    AddReadingColumns();
+    AddReadingRow("Label2", QAccessible::StaticText, Utf8("得点"));
+    AddReadingRow("ten(1)", QAccessible::StaticText, Utf8("得点 0"));
+    AddReadingRow("lv", QAccessible::StaticText, Utf8("LEVEL　１"));
+    AddReadingRow("Label3", QAccessible::StaticText, Utf8("残枚数"));
+    AddReadingRow("Label1", QAccessible::StaticText, Utf8("残枚数 500"));
     for (int lane = 0; lane < zindo::kLaneCount; ++lane) {
-        const QString target = forms::ControlName("tg", lane);
-        const QString shooter = forms::ControlName("sb", lane);
-        QTest::newRow(qPrintable(target))
-            << target << QAccessible::Graphic << Utf8("%1番の的 高さ84").arg(lane + 1);
-        QTest::newRow(qPrintable(shooter))
-            << shooter << QAccessible::PushButton << Utf8("%1番の発射台").arg(lane + 1);
+        AddReadingRow(forms::ControlName("tg", lane), QAccessible::Graphic,
+                      Utf8("%1番の的 高さ84").arg(lane + 1));
+        AddReadingRow(forms::ControlName("sb", lane), QAccessible::PushButton,
+                      Utf8("%1番の発射台").arg(lane + 1));
     }
 }
 
 void ZindoAccessibleTest::controlsReadAsTheirRowsName() {
-    QFETCH(QString, control);
-    QFETCH(QAccessible::Role, role);
-    QFETCH(QString, name);
     Load();
-    QCOMPARE(RoleOf(window_, control), role);
-    QCOMPARE(SpokenNameOf(window_, control), name);
+    VerifyReadingRow(window_);
 }
 
 void ZindoAccessibleTest::theShadowAndTheLinesAreLeftOut() {

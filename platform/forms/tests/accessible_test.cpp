@@ -23,7 +23,6 @@ using testsupport::IndistinctControls;
 using testsupport::LabelledByIt;
 using testsupport::LabelsOf;
 using testsupport::PressAsAReader;
-using testsupport::RoleOf;
 using testsupport::SpokenNameOf;
 
 namespace {
@@ -108,29 +107,21 @@ private:
 };
 
 void AccessibleTest::controlsReadAsTheirRowsSay_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QAccessible::Role>("role");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("a caption") << "Label3" << QAccessible::StaticText << "得点";
-    QTest::newRow("the value it heads") << "Label4" << QAccessible::StaticText << "得点 0";
-    QTest::newRow("a cell") << "Command1(7)" << QAccessible::PushButton << "左上 0";
-    QTest::newRow("a plain button") << "OK" << QAccessible::PushButton << "OK";
-    QTest::newRow("a picture that answers clicks")
-        << "sb(0)" << QAccessible::PushButton << "1番の発射台";
-    QTest::newRow("a picture without a value yet")
-        << "tg(0)" << QAccessible::Graphic << "1番の的 高さ";
-    QTest::newRow("a frame of tiles") << "Frame1" << QAccessible::Grouping << "盤面";
-    QTest::newRow("a tile in it") << "Label1(0)" << QAccessible::StaticText << "1行1列 13";
-    QTest::newRow("the name box, named by its label")
-        << "PNAME" << QAccessible::EditableText << "名前を入力";
+    testsupport::AddReadingColumns();
+    const auto row = &testsupport::AddReadingRow;
+    row("Label3", QAccessible::StaticText, "得点");         // a caption
+    row("Label4", QAccessible::StaticText, "得点 0");       // the value it heads
+    row("Command1(7)", QAccessible::PushButton, "左上 0");  // a cell
+    row("OK", QAccessible::PushButton, "OK");
+    row("sb(0)", QAccessible::PushButton, "1番の発射台");  // a picture that answers clicks
+    row("tg(0)", QAccessible::Graphic, "1番の的 高さ");    // a picture without a value yet
+    row("Frame1", QAccessible::Grouping, "盤面");
+    row("Label1(0)", QAccessible::StaticText, "1行1列 13");  // a tile inside the frame
+    row("PNAME", QAccessible::EditableText, "名前を入力");   // named by its label
 }
 
 void AccessibleTest::controlsReadAsTheirRowsSay() {
-    QFETCH(QString, control);
-    QFETCH(QAccessible::Role, role);
-    QFETCH(QString, name);
-    QCOMPARE(RoleOf(form_.get(), control), role);
-    QCOMPARE(SpokenNameOf(form_.get(), control), name);
+    testsupport::VerifyReadingRow(form_.get());
 }
 
 void AccessibleTest::aNameFollowsItsCaption() {
