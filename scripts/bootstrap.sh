@@ -6,9 +6,10 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 # libfontconfig-dev: the forms read the font configuration ahead of Qt (platform/forms), and
-# every build should, whatever else the machine has installed.
+# every build should, whatever else the machine has installed. libxcb1-dev: the forms tell the
+# X11 window manager each window's boxes.
 packages="cmake ninja-build g++ pkg-config
-  qt6-base-dev libfluidsynth-dev libfontconfig-dev timgm6mb-soundfont
+  qt6-base-dev libxcb1-dev libfluidsynth-dev libfontconfig-dev timgm6mb-soundfont
   fonts-ipafont-gothic fonts-ipafont-mincho"
 if [ "${1:-}" = test ]; then
   # qt6-base-private-dev: the window tests feed input through Qt's window-system interface.

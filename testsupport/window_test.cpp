@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -151,6 +152,13 @@ QWidget* WaitForWindow(const QString& name) {
         return nullptr;
     }
     return TopLevel(name);
+}
+
+bool WaitForKeys(QWidget* window) {
+    return window != nullptr && QTest::qWaitFor([window] {
+               return window->windowHandle() != nullptr &&
+                      QGuiApplication::focusWindow() == window->windowHandle();
+           });
 }
 
 bool ClickMenuItem(QWidget* window, const QString& name) {

@@ -78,6 +78,9 @@ QWidget* TopLevel(const QString& name);
 // Runs events until the top-level window named name is visible; fails the test when it does not
 // come within a few seconds.
 QWidget* WaitForWindow(const QString& name);
+// Runs events until the window system has given window the keys. QTest::qWaitForWindowActive
+// takes a dialog's own word for being active while its main window still holds them.
+bool WaitForKeys(QWidget* window);
 
 // Opens the menu that holds the item named name in window's menu bar and clicks the item, as
 // the player does; an item of the bar itself is clicked on the bar. Fails the test, and gives

@@ -248,7 +248,8 @@ void GmendTest::layout() {
     QCOMPARE(dialog->windowTitle(), QString("ＧＡＭＥ　ＯＶＥＲ"));
     QCOMPARE(dialog->size(), client);
     QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(dialog->windowType() == Qt::Window, taskBar);
+    // In the task bar or not, a dialog to the window manager.
+    QCOMPARE(dialog->windowType(), taskBar ? Qt::Dialog : Qt::Tool);
     QCOMPARE(dialog->palette().color(QPalette::Window), forms::Colour("#8080FF"));
 
     QCOMPARE(Text(dialog, "Label1"), title);

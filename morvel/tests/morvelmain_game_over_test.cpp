@@ -166,7 +166,7 @@ void MorvelGameOverTest::endButtonEndsTheProgram() {
     QCOMPARE(testsupport::TextOf(dialog, "Label2"), "6");
     QPushButton* end = dialog->findChild<QPushButton*>("Command1");
     QVERIFY(end->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(testsupport::WaitForKeys(dialog));
     QCOMPARE(QApplication::focusWidget(), end);
     QTest::keyClick(end, Qt::Key_Return);
     QCOMPARE(endProgramCalls(), 1);

@@ -45,7 +45,7 @@ QWidget* PellikFixture::Dialog(const char* name) const {
 
 scorekeep::GMEND* PellikFixture::GameOverDialog() const {
     auto* dialog = qobject_cast<scorekeep::GMEND*>(testsupport::WaitForWindow("GMEND"));
-    if (dialog != nullptr && !QTest::qWaitForWindowActive(dialog)) {
+    if (dialog != nullptr && !testsupport::WaitForKeys(dialog)) {
         return nullptr;
     }
     return dialog;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -362,6 +363,8 @@ void PellikWindowTest::aMissLocksTheWindowAgainstClicksKeysAndMenus() {
     QWidget* dialog = testsupport::WaitForWindow("GMEND");
     QVERIFY(dialog != nullptr);
     QVERIFY(!dialog->isModal());
+    // To the window manager the dialog belongs to the window: above it, minimised with it.
+    QCOMPARE(dialog->windowHandle()->transientParent(), window_->windowHandle());
 
     for (int i = 0; i < pellik::kButtons; ++i) {
         QTest::mouseClick(Button(i), Qt::LeftButton);
@@ -500,6 +503,7 @@ void PellikWindowTest::aHitRunEntersANameAndShowsTheHiScores() {
 
     QWidget* table = testsupport::WaitForWindow("HI_S");
     QVERIFY(table != nullptr);
+    QCOMPARE(table->windowHandle()->transientParent(), window_->windowHandle());
     QCOMPARE(Find<QLabel>(table, "Label1")->text(), QString("2"));
     QCOMPARE(Find<QLabel>(table, "Label2")->text(), QString("AB"));
     QCOMPARE(testsupport::ToHex(FileBytes().substr(0, 8)),

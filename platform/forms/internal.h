@@ -14,6 +14,10 @@ namespace platform::forms::internal {
 
 Qt::Alignment HorizontalAlignment(Align align);
 
+// A top-level window's look applied, as the program's main window or as one of its dialogs.
+enum class TopLevel { MainWindow, Dialog };
+void SetUpTopLevel(QWidget* window, const WindowSpec& look, TopLevel role);
+
 // The characters of a text as the player counts them: a surrogate pair is one.
 int CodePoints(const QString& text);
 

@@ -2,6 +2,8 @@
 // the menu bar, and the menus and items of the menu table.
 #include "platform/forms/main_window.h"
 
+#include "platform/forms/internal.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -53,9 +55,7 @@ QIcon ProgramIcon(QIcon (*draw)()) {
 
 QWidget* SetUpMainWindow(QMainWindow* window, const MainWindowSpec& look) {
     // Sized to its client area at first; FitClientArea then adds the menu bar and the frame.
-    SetUpWindow(window, look.window);
-    // The program's own window, not one of its dialogs.
-    SetReadAsDialog(window, false);
+    internal::SetUpTopLevel(window, look.window, internal::TopLevel::MainWindow);
     if (look.icon != nullptr) {
         window->setWindowIcon(ProgramIcon(look.icon));
     }

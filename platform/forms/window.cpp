@@ -3,7 +3,9 @@
 #include "platform/forms/window.h"
 
 #include "platform/forms/accessible.h"
+#include "platform/forms/internal.h"
 #include "platform/forms/units.h"
+#include "platform/forms/window_manager.h"
 
 #include <QApplication>
 #include <QList>
@@ -125,16 +127,23 @@ void HandBackActivation() {
             return;
         }
         QTimer::singleShot(0, back, [back] {
+            if (back->isMinimized()) {
+                back->showNormal();
+            }
             back->raise();
             back->activateWindow();
         });
     });
 }
 
-// The window's border and boxes as the description gives them.
-void SetWindowBoxes(QWidget* window, const WindowSpec& look) {
-    Qt::WindowFlags flags = (look.inTaskBar ? Qt::Window : Qt::Tool) | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+// The window's border and boxes as the description gives them. A dialog shown in the task bar is
+// still a dialog to the window manager, one that belongs to the main window.
+void SetWindowBoxes(QWidget* window, const WindowSpec& look, internal::TopLevel role) {
+    const Qt::WindowType type = !look.inTaskBar                          ? Qt::Tool
+                                : role == internal::TopLevel::MainWindow ? Qt::Window
+                                                                         : Qt::Dialog;
+    Qt::WindowFlags flags =
+        type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
     if (look.closeBox) {
         flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     }
@@ -147,15 +156,28 @@ void SetWindowBoxes(QWidget* window, const WindowSpec& look) {
     window->setWindowFlags(flags);
     // A tool window would otherwise not keep the program running once the others are closed.
     window->setAttribute(Qt::WA_QuitOnClose, true);
+    TellWindowManagerBoxes(window, {.closeBox = look.closeBox,
+                                    .minimiseBox = look.minimiseBox,
+                                    .maximiseBox = look.maximiseBox});
+    if (role == internal::TopLevel::MainWindow) {
+        MakeMainWindow(window);
+    } else {
+        BelongToMainWindow(window);
+    }
 }
 
 }  // namespace
 
 void SetUpWindow(QWidget* window, const WindowSpec& look) {
-    // Before the title is set: a screen reader that hears of the new window reads a dialog.
+    internal::SetUpTopLevel(window, look, internal::TopLevel::Dialog);
+}
+
+void internal::SetUpTopLevel(QWidget* window, const WindowSpec& look, TopLevel role) {
+    // Before the title is set: a screen reader that hears of the new window reads a dialog, or
+    // the program's own window.
     InstallAccessibleInterfaces();
-    SetReadAsDialog(window, true);
-    SetWindowBoxes(window, look);
+    SetReadAsDialog(window, role == TopLevel::Dialog);
+    SetWindowBoxes(window, look, role);
     window->setWindowTitle(QString::fromUtf8(look.caption));
     window->setFixedSize(TwipsSize(look.clientWidth, look.clientHeight));
     if (look.back != nullptr) {
@@ -223,6 +245,7 @@ void MessageBoxOk(QWidget* parent, const QString& text, const QString& title) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    TellWindowManagerBoxes(&box, {.closeBox = true});
     box.exec();
 }
 

@@ -11,8 +11,8 @@
 
 namespace platform::forms {
 
-// Applies a window's look to a parentless window: flags, caption, fixed client size, colour, close
-// refusal; deleted when closed.
+// Applies a dialog's look to a parentless window: flags, caption, fixed client size, colour, close
+// refusal; deleted when closed. Shown, it belongs to the program's main window.
 void SetUpWindow(QWidget* window, const WindowSpec& look);
 // Close requests reach the window only through Unload.
 void RefuseWindowManagerClose(QWidget* window);
@@ -22,7 +22,8 @@ void ShowModeless(QWidget* window);
 // Closes the window through its close event (which a refusing window then accepts).
 void Unload(QWidget* window);
 // No click, key, shortcut, menu or close box reaches a disabled window; the program can still
-// unload it. Activated by the desktop, it hands the keys back to the window that last had them.
+// unload it. Activated by the desktop, it hands the keys back to the window that last had them,
+// brought back first if it was minimised.
 void SetWindowEnabled(QWidget* window, bool enabled);
 
 // Ends the program at once: every window disappears and the event loop returns, with no

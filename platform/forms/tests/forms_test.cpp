@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -905,6 +906,77 @@ private slots:
             main.windowHandle());
         QVERIFY(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 5000));
         QVERIFY(!main.isActiveWindow());
+    }
+
+    // The game-over dialog was minimised on its own while the main window stayed disabled: a
+    // click on the main window brings the dialog back and gives it the keys.
+    void disabledWindowBringsBackItsMinimisedDialog() {
+        QWidget main;
+        QWidget dialog;
+        QVERIFY(DisableUnderDialog(main, dialog));
+        dialog.showMinimized();
+        QVERIFY(dialog.isMinimized());
+
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            main.windowHandle());
+        QVERIFY(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 5000));
+        QVERIFY(!dialog.isMinimized());
+    }
+
+    // Every dialog, in the task bar or not, is transient for the main window of the moment, so
+    // the window manager keeps it above that window and minimises it with it. Unloaded, the main
+    // window lets its dialogs go, so that an open one keeps the program running; the next main
+    // window (a new game's) takes them on.
+    void dialogsBelongToTheMainWindowOfTheMoment() {
+        const auto showMainWindow = [] {
+            auto* window = new GameWindow;
+            forms::SetUpMainWindow(window, {.window = {.caption = "Kelvo",
+                                                       .clientWidth = 5130,
+                                                       .clientHeight = 2985,
+                                                       .minimiseBox = true}});
+            forms::ShowModeless(window);
+            return window;
+        };
+        QPointer<GameWindow> first = showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        QCOMPARE(first->windowHandle()->transientParent(), nullptr);
+
+        QPointer<QWidget> inTaskBar = new QWidget;
+        forms::SetUpWindow(inTaskBar,
+                           {.caption = "HI-SCORE", .clientWidth = 2520, .clientHeight = 1545});
+        QPointer<QWidget> tool = new QWidget;
+        forms::SetUpWindow(tool, {.caption = "GAME OVER",
+                                  .clientWidth = 4380,
+                                  .clientHeight = 1425,
+                                  .closeBox = false,
+                                  .inTaskBar = false});
+        for (QWidget* dialog : {inTaskBar.data(), tool.data()}) {
+            forms::ShowModeless(dialog);
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QCOMPARE(dialog->windowHandle()->transientParent(), first->windowHandle());
+        }
+        QCOMPARE(inTaskBar->windowType(), Qt::Dialog);
+        QCOMPARE(tool->windowType(), Qt::Tool);
+
+        forms::Unload(first);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        for (QWidget* dialog : {inTaskBar.data(), tool.data()}) {
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->windowHandle()->transientParent(), nullptr);
+            QVERIFY(dialog->testAttribute(Qt::WA_QuitOnClose));
+        }
+
+        QPointer<GameWindow> second = showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        for (QWidget* dialog : {inTaskBar.data(), tool.data()}) {
+            QCOMPARE(dialog->windowHandle()->transientParent(), second->windowHandle());
+        }
+        forms::Unload(tool);
+        forms::Unload(inTaskBar);
+        forms::Unload(second);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(tool.isNull() && inTaskBar.isNull() && second.isNull());
     }
 
     void windowWithoutCloseBoxRefusesTheWindowManager() {
