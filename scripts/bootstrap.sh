@@ -15,10 +15,11 @@ if [ "${1:-}" = test ]; then
   # qt6-base-private-dev: the window tests feed input through Qt's window-system interface.
   # desktop-file-utils, appstream: the validators of the launchers and the desktop metadata.
   # xvfb, dbus, at-spi2-core, python3-pyatspi: the screen-reader check's display, session bus,
-  # accessibility bus and the reader's side of it.
+  # accessibility bus and the reader's side of it; openbox, xdotool, x11-utils: the games under a
+  # real window manager, keyed and read back (scripts/check_window_manager.sh).
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
     clang libclang-rt-14-dev desktop-file-utils appstream
-    xvfb dbus at-spi2-core python3-pyatspi"
+    xvfb dbus at-spi2-core python3-pyatspi openbox xdotool x11-utils"
 fi
 if [ "${1:-}" = shots ]; then
   # scripts/screenshots.sh: a private X server, a way to find and key the window, and a grab.
