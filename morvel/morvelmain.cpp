@@ -1,7 +1,6 @@
 // Morvel's main window: its control table, menus, load step and the game's events.
 #include "morvel/morvelmain.h"
 
-#include "common/fit_text.h"
 #include "common/free_software.h"
 #include "common/hi_s.h"
 #include "morvel/icon.h"
@@ -9,9 +8,13 @@
 #include "platform/forms/caption_lines.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPalette>
+#include <QRectF>
+#include <QSize>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -228,6 +231,8 @@ MORVELMAIN::MORVELMAIN(MorvelSetup setup) : setup_(std::move(setup)) {
     controls_ = forms::BuildControls(client, kControls);
     for (int k = 0; k < kCellCount; ++k) {
         tiles_[k] = controls_.label(forms::ControlName("Label1", k));
+        // Midway between the seams above and below, as between those left and right.
+        tiles_[k]->setAlignment(Qt::AlignCenter);
     }
     FitTileFont();
     for (int b = 0; b < kButtonCount; ++b) {
@@ -262,15 +267,44 @@ void MORVELMAIN::Form_Load() {
     ColourTiles();
 }
 
-// Every tile keeps one size for all the numbers it may show. Where the font's digits are wider
-// than the designed face's, that size steps down until the widest number stands whole.
+namespace {
+
+// The seams lie over a tile's outer rows and columns of pixels; a number's ink keeps this many
+// pixels of the tile's own colour between itself and each of them, so that "22 | 14" never
+// reads as "2214".
+constexpr int kClearOfSeams = 2;
+constexpr double kTileStepPoints = 0.75;
+constexpr double kTileFloorPoints = 6;
+
+// Whether the number's ink, centred as the tile centres its line, stands clear of all four seams.
+bool StandsClear(const QFont& font, const QString& number, const QSize& tile) {
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.tightBoundingRect(number);
+    const qreal left = (tile.width() - metrics.horizontalAdvance(number)) / 2;
+    const qreal top = (tile.height() - metrics.height()) / 2 + metrics.ascent();
+    const qreal room = 1 + kClearOfSeams;
+    return left + ink.left() >= room && left + ink.right() <= tile.width() - room &&
+           top + ink.top() >= room && top + ink.bottom() <= tile.height() - room;
+}
+
+}  // namespace
+
+// Every tile keeps one size for all the numbers it may show: the designed one, or as much
+// smaller as the font's digits need to stand clear of the seams.
 void MORVELMAIN::FitTileFont() {
     QStringList numbers;
     for (int n = 1; n <= kCellCount; ++n) {
         numbers << QString::number(n);
     }
+    const QSize room = tiles_[0]->contentsRect().size();
     QFont font = tiles_[0]->font();
-    font.setPointSizeF(scorekeep::FittingPoints(font, numbers, tiles_[0]->contentsRect().width()));
+    const auto allClear = [&] {
+        return std::all_of(numbers.cbegin(), numbers.cend(),
+                           [&](const QString& number) { return StandsClear(font, number, room); });
+    };
+    while (!allClear() && font.pointSizeF() - kTileStepPoints >= kTileFloorPoints) {
+        font.setPointSizeF(font.pointSizeF() - kTileStepPoints);
+    }
     for (forms::Label* tile : tiles_) {
         tile->setFont(font);
     }

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,8 @@ private slots:
     void arrowsWearTheirCaptionsAndColours_data();
     void arrowsWearTheirCaptionsAndColours();
     void seamsLieOverTheTilesAndNothingIsClipped();
+    void numbersStandClearOfTheSeams_data();
+    void numbersStandClearOfTheSeams();
     void menusCarryTheirCaptions();
     void versionBoxShowsTheVersionAndThreeLinesOfOurOwn();
 };
@@ -97,9 +101,9 @@ void MorvelLayoutTest::controlsStandAtTheirPlaces() {
         QCOMPARE(label->font().families(), QStringList{forms::FontFamily(forms::kPGothic)});
         if (name.startsWith("Label1(")) {
             // One size for every tile: the designed one, or as much smaller as the font's
-            // digits need to stand whole in a tile (see the layout test).
+            // digits need to stand clear of the seams (numbersStandClearOfTheSeams).
             QVERIFY(label->font().pointSizeF() <= points);
-            QVERIFY(label->font().pointSizeF() >= points - 1.5);
+            QVERIFY(label->font().pointSizeF() >= points * 0.6);
             QCOMPARE(label->font(), Tile(0)->font());
         } else {
             QCOMPARE(label->font().pointSizeF(), points);
@@ -187,6 +191,64 @@ void MorvelLayoutTest::seamsLieOverTheTilesAndNothingIsClipped() {
         arrows << forms::ControlName("Command1", b);
     }
     QCOMPARE(testsupport::TabOrder(window_), arrows);
+}
+
+void MorvelLayoutTest::numbersStandClearOfTheSeams_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("as installed") << QString();
+    QTest::newRow("designed face") << QString::fromUtf8(forms::kPGothic);
+    QTest::newRow("IPA P-Gothic") << "IPAPGothic";
+    QTest::newRow("a wide face") << "DejaVu Sans";
+}
+
+// Every tile keeps two pixels of its own colour between its number's ink and each seam line
+// drawn over its outer pixels, whichever face draws the digits.
+void MorvelLayoutTest::numbersStandClearOfTheSeams() {
+    QFETCH(QString, family);
+    const QString designed = QString::fromUtf8(forms::kPGothic);
+    if (!family.isEmpty()) {
+        if (!QFontDatabase::families().contains(family)) {
+            QSKIP("the face is not installed here");
+        }
+        QFont::removeSubstitutions(designed);
+        if (family != designed) {
+            QFont::insertSubstitution(designed, family);
+        }
+    }
+    Load(kDeal);
+    QFont::removeSubstitutions(designed);
+    forms::InstallFontSubstitutes();
+    if (!family.isEmpty()) {
+        QCOMPARE(QFontInfo(Tile(0)->font()).family(), family);
+    }
+
+    for (int k = 0; k < morvel::kCellCount; ++k) {
+        forms::Label* tile = Tile(k);
+        const QImage picture = tile->grab().toImage();
+        const QColor own = BandColour(kDeal[k]);
+        const int last = picture.width() - 1;
+        const int bottom = picture.height() - 1;
+        QVERIFY(picture.width() == 25 && picture.height() == 25);
+        bool inked = false;
+        for (int x = 3; x <= last - 3 && !inked; ++x) {
+            for (int y = 3; y <= bottom - 3 && !inked; ++y) {
+                inked = picture.pixelColor(x, y) != own;
+            }
+        }
+        QVERIFY2(inked, qPrintable(tile->objectName()));
+        // Beside the seams that lie over column 0, the last column, row 0 and the last row.
+        for (int along = 1; along < last; ++along) {
+            for (const QPoint clear : {QPoint(1, along), QPoint(2, along), QPoint(last - 1, along),
+                                       QPoint(last - 2, along), QPoint(along, 1), QPoint(along, 2),
+                                       QPoint(along, bottom - 1), QPoint(along, bottom - 2)}) {
+                QVERIFY2(picture.pixelColor(clear) == own,
+                         qPrintable(QStringLiteral("%1 (%2) at %3,%4")
+                                        .arg(tile->objectName(), tile->text())
+                                        .arg(clear.x())
+                                        .arg(clear.y())));
+            }
+        }
+    }
 }
 
 void MorvelLayoutTest::menusCarryTheirCaptions() {
