@@ -10,8 +10,10 @@ namespace scorekeep {
 
 namespace {
 
-// The label's font size as its control table gave it, kept from the first fitting on.
+// The label's font size and vertical alignment as its control table gave them, kept from the
+// first fitting on.
 constexpr const char* kBuiltPoints = "varnBuiltPoints";
+constexpr const char* kBuiltVertical = "varnBuiltVertical";
 
 constexpr double kStepPoints = 0.75;
 
@@ -44,12 +46,18 @@ double FittingPoints(const QFont& font, const QStringList& texts, int room, doub
 void FitText(platform::forms::Label* label, const QString& text, double floorPoints) {
     if (!label->property(kBuiltPoints).isValid()) {
         label->setProperty(kBuiltPoints, label->font().pointSizeF());
+        label->setProperty(kBuiltVertical, int(label->alignment() & Qt::AlignVertical_Mask));
     }
+    const double built = label->property(kBuiltPoints).toDouble();
     QFont font = label->font();
-    font.setPointSizeF(label->property(kBuiltPoints).toDouble());
+    font.setPointSizeF(built);
     const int room = label->contentsRect().width() - 2 * label->margin();
     font.setPointSizeF(FittingPoints(font, {text}, room, floorPoints));
     label->setFont(font);
+    const auto vertical = font.pointSizeF() < built
+                              ? Qt::AlignVCenter
+                              : Qt::Alignment(label->property(kBuiltVertical).toInt());
+    label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | vertical);
 
     QString shown = text;
     if (DrawnWidth(font, text) > room) {

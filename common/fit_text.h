@@ -16,7 +16,8 @@ inline constexpr double kFitFloorPoints = 6;
 // Shows text on label's one line and whole where it can: from the size the label was built
 // with, the font steps down 0.75 pt at a time until the text fits the label's width. A text still
 // too wide at the floor keeps its beginning and ends in "…", with the whole text as the label's
-// tool tip. Fitting the same label again starts over from its built size.
+// tool tip. A text in a smaller font stands midway down the label, where the built size stood
+// it at the label's top. Fitting the same label again starts over from its built size.
 void FitText(platform::forms::Label* label, const QString& text,
              double floorPoints = kFitFloorPoints);
 

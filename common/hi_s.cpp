@@ -86,14 +86,20 @@ QString HI_S::Form_Load() {
         problem = QString::fromStdString(error.message.empty() ? error.path : error.message);
     }
     const HiScoreTable table = loaded.value_or(HiScoreTable{});
-    // A long name or a wide number steps its font down rather than lose its beginning.
-    const auto show = [this](const char* label, const QString& text) {
-        FitText(controls_.label(label), text);
+    // A long name or a wide number steps its font down rather than lose its beginning. A name
+    // steps down no further than it reads at a glance, and past that ends in "…" with the whole
+    // of it in its tool tip; a number steps down as far as it must to stand whole, since one cut
+    // short would read as another.
+    const auto show = [this](const char* label, const QString& text,
+                             double floorPoints = kFitFloorPoints) {
+        FitText(controls_.label(label), text, floorPoints);
     };
+    const double nameFloor = hi_s_rows::kLabelFont.points * kNameFloorShare;
     const QString suffix = QString::fromUtf8(variant.companionSuffix);
     for (std::size_t rank = 0; rank < table.ranks.size(); ++rank) {
         const ScoreEntry& entry = table.ranks[rank];
-        show(variant.names[rank], QString::fromStdString(platform::FromShiftJis(entry.nameBytes)));
+        show(variant.names[rank], QString::fromStdString(platform::FromShiftJis(entry.nameBytes)),
+             nameFloor);
         show(variant.rankedValues[rank], QString::number(entry.rankedValue));
         if (variant.companions[rank] != nullptr) {
             show(variant.companions[rank], QString::number(entry.companionValue) + suffix);

@@ -9,6 +9,9 @@
 
 namespace scorekeep {
 
+// The smallest a long name steps down to, as a share of the table's font size.
+inline constexpr double kNameFloorShare = 0.75;
+
 class HI_S : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // The hi-score dialog of all four games, driven through its widgets on the offscreen platform.
 #include "common/hi_s.h"
 
+#include "common/fit_text.h"
 #include "common/game_rows.h"
 #include "common/hiscore_file.h"
 #include "platform/core/sjis.h"
@@ -10,16 +11,21 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
 #include <climits>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 using scorekeep::Game;
 using scorekeep::HI_S;
 using scorekeep::HiScoreTable;
 using scorekeep::ScoreContext;
+namespace hi_s_rows = scorekeep::hi_s_rows;
 
 Q_DECLARE_METATYPE(scorekeep::Game)
 
@@ -164,6 +170,22 @@ void CompareTexts(const HI_S* dialog, const QStringList& expected) {
         QVERIFY2(label != nullptr, qPrintable(expected.at(i)));
         QCOMPARE(label->text(), expected.at(i + 1));
     }
+}
+
+// The smallest size a name steps down to in every variant.
+constexpr double kNameFloor = hi_s_rows::kLabelFont.points * scorekeep::kNameFloorShare;
+
+// The box round every pixel that is not the background.
+QRect InkBounds(const QImage& image, const QColor& background) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
 }
 
 void DeleteClosedWindows() {
@@ -403,7 +425,7 @@ private slots:
 
     // Names the box takes at its longest and the widest numbers a rank can hold: each shows
     // from its first character, in a font stepped down until it fits, and is cut at its end
-    // with "…" only where even the smallest size is too wide.
+    // with "…" only where even the smallest size for it is too wide.
     void longNamesAndNumbersKeepTheirBeginning_data() { gamesColumn(); }
     void longNamesAndNumbersKeepTheirBeginning() {
         QFETCH(Game, game);
@@ -440,14 +462,16 @@ private slots:
             const int room = label->contentsRect().width();
             QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= room,
                      qPrintable(where));
-            QVERIFY2(label->font().pointSizeF() >= 6, qPrintable(where));
+            // Names step down no further than they read; numbers as far as they must.
+            const double floor = names.contains(name) ? kNameFloor : scorekeep::kFitFloorPoints;
+            QVERIFY2(label->font().pointSizeF() >= floor, qPrintable(where));
             QFont smallest = label->font();
-            smallest.setPointSizeF(6);
+            smallest.setPointSizeF(floor);
             if (QFontMetrics(smallest).horizontalAdvance(full) <= room) {
                 QCOMPARE(label->text(), full);
                 QVERIFY(label->toolTip().isEmpty());
             } else {
-                QCOMPARE(label->font().pointSizeF(), 6.0);
+                QCOMPARE(label->font().pointSizeF(), floor);
                 QVERIFY2(label->text().endsWith(u'…'), qPrintable(where));
                 QVERIFY2(full.startsWith(label->text().chopped(1)), qPrintable(where));
                 QVERIFY2(label->text().size() > 1, qPrintable(where));
@@ -455,12 +479,84 @@ private slots:
             }
         }
         // A player sees the whole of these, whatever the font.
-        for (const auto& [name, full] : shown.mid(0, 2) + shown.mid(3, 2)) {
+        for (const auto& [name, full] : shown.mid(1, 1) + shown.mid(3, 2)) {
             QCOMPARE(dialog->controls().label(name)->text(), full);
         }
         // Only what is too wide steps down: rank 3's 0 keeps the size the table gives.
         QCOMPARE(dialog->controls().label(morvel ? "Label9" : "Label7")->font().pointSizeF(),
                  11.25);
+    }
+
+    // Twelve characters as the name box takes them, in each variant: the name stands in a font
+    // no smaller than three quarters of the table's, so its glyphs keep three quarters of their
+    // height, midway down its label and cut by neither edge; past that floor it ends in "…" and
+    // its tool tip holds the whole.
+    void longNamesStayReadable_data() {
+        QTest::addColumn<Game>("game");
+        QTest::addColumn<QString>("name");
+        const std::pair<const char*, const char*> names[] = {
+            {"full-width", "ケルヴォ太郎山田花子漢字"},
+            {"ASCII capitals", "ABCDEFGHIJKL"},
+            {"W", "WWWWWWWWWWWW"},
+            {"mixed", "Ｗa山1ｶﾀＢcd漢字9"},
+        };
+        for (const Game game : kGames) {
+            for (const auto& [kind, name] : names) {
+                QTest::addRow("%s %s", GameName(game), kind) << game << QString::fromUtf8(name);
+            }
+        }
+    }
+    void longNamesStayReadable() {
+        QFETCH(Game, game);
+        QFETCH(QString, name);
+        QCOMPARE(name.size(), 12);
+        HiScoreTable table;
+        table.ranks = {Entry(5, name.toUtf8().constData(), 5), Entry(0, "", 0), Entry(0, "", 0)};
+        save(game, table);
+        HI_S* dialog = HI_S::Show(context(game, ""));
+        platform::forms::Label* label =
+            dialog->controls().label(game == Game::Morvel ? "Label1" : "Label2");
+        const QString shown = label->text();
+        QVERIFY2(label->font().pointSizeF() >= kNameFloor, qPrintable(shown));
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(shown) <=
+                label->contentsRect().width());
+        if (shown == name) {
+            QVERIFY(label->toolTip().isEmpty());
+        } else {
+            QCOMPARE(label->font().pointSizeF(), kNameFloor);
+            QVERIFY(shown.endsWith(u'…'));
+            QVERIFY(shown.size() > 1 && name.startsWith(shown.chopped(1)));
+            QCOMPARE(label->toolTip(), name);
+        }
+
+        // As drawn: against the same text in the table's own size, on the label's colour.
+        const QColor back = label->palette().color(QPalette::Window);
+        const QRect ink = InkBounds(label->grab().toImage(), back);
+        QImage designed(label->size() * 2, QImage::Format_RGB32);
+        designed.fill(back);
+        {
+            QPainter painter(&designed);
+            QFont font = label->font();
+            font.setPointSizeF(hi_s_rows::kLabelFont.points);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(designed.rect(), Qt::AlignCenter, shown);
+        }
+        const QRect whole = InkBounds(designed, back);
+        const QString where = QStringLiteral("%1: ink %2 high at %3 in %4, %5 at the table's size")
+                                  .arg(shown)
+                                  .arg(ink.height())
+                                  .arg(ink.top())
+                                  .arg(label->height())
+                                  .arg(whole.height());
+        QVERIFY2(ink.height() * 4 >= whole.height() * 3 - 4, qPrintable(where));
+        QVERIFY2(ink.top() >= 1 && ink.bottom() <= label->height() - 2, qPrintable(where));
+        QVERIFY2(ink.left() >= 0 && ink.right() <= label->width() - 1, qPrintable(where));
+        if (label->font().pointSizeF() < hi_s_rows::kLabelFont.points) {
+            const int above = ink.top();
+            const int below = label->height() - 1 - ink.bottom();
+            QVERIFY2(std::abs(above - below) <= 2, qPrintable(where));
+        }
     }
 
     void noRankingButtonInZindoAndPellik() {
