@@ -284,7 +284,7 @@ void GMEND::EnterName() {
         return;
     }
     LeaveNameEntry();
-    HI_S::Show(context_);
+    HI_S::ShowSaved(context_);
 }
 
 void GMEND::LeaveNameEntry() {

@@ -27,9 +27,19 @@ QPointer<HI_S>& OpenDialog(Game game) {
 }  // namespace
 
 HI_S* HI_S::Show(const ScoreContext& context) {
+    return Show(context, false);
+}
+
+HI_S* HI_S::ShowSaved(const ScoreContext& context) {
+    return Show(context, true);
+}
+
+HI_S* HI_S::Show(const ScoreContext& context, bool reloadOpen) {
     QPointer<HI_S>& open = OpenDialog(context.game);
     if (!open.isNull()) {
+        const QString problem = reloadOpen ? open->Form_Load() : QString();
         platform::forms::ShowModeless(open);
+        open->ReportFileProblem(problem);
         return open;
     }
     open = new HI_S(context);
@@ -37,11 +47,15 @@ HI_S* HI_S::Show(const ScoreContext& context) {
     platform::forms::CentreOnScreen(open);
     platform::forms::ShowModeless(open);
     open->controls_.button("Command1")->setFocus();
-    if (!problem.isEmpty()) {
-        // Over the dialog it concerns, which shows the empty table; the game goes on.
-        platform::forms::MessageBoxOk(open, problem);
-    }
+    open->ReportFileProblem(problem);
     return open;
+}
+
+// Over the dialog it concerns, which shows the empty table.
+void HI_S::ReportFileProblem(const QString& problem) {
+    if (!problem.isEmpty()) {
+        platform::forms::MessageBoxOk(this, problem);
+    }
 }
 
 void HI_S::Unload(Game game) {

@@ -18,6 +18,9 @@ public:
     // Opens the game's dialog without blocking and loads the table into it; one already open is
     // brought to the front and keeps what it shows.
     static HI_S* Show(const ScoreContext& context);
+    // The same after a name was saved: one already open reads the file again, so that the
+    // player sees the name just entered.
+    static HI_S* ShowSaved(const ScoreContext& context);
     // Closes the game's dialog if it is open.
     static void Unload(Game game);
     // The game's open dialog, or nothing.
@@ -33,9 +36,12 @@ public:
 
 private:
     explicit HI_S(const ScoreContext& context);
+    static HI_S* Show(const ScoreContext& context, bool reloadOpen);
 
     // Fills the labels from the file; gives what went wrong with it, or nothing.
     QString Form_Load();
+    // Tells what went wrong with the file over the dialog it concerns; the game goes on.
+    void ReportFileProblem(const QString& problem);
 
     ScoreContext context_;
     platform::forms::Controls controls_;

@@ -87,6 +87,7 @@ private slots:
     void enterOnTheGameOverDialogQuits();
     void aHitRunEntersANameAndShowsTheHiScores();
     void hiScoreMenuOpensTheTableBesideTheGame();
+    void aTableOpenFromTheMenuShowsTheNameJustEntered();
     void endMenuEndsAtOnce();
     void aboutBoxTellsTheVersion();
     void closeBoxClosesOnlyWhileTheWindowTakesInput();
@@ -523,6 +524,27 @@ void PellikWindowTest::hiScoreMenuOpensTheTableBesideTheGame() {
     QVERIFY(window_->isEnabled());
     Hit(0, kOn[0]);
     QCOMPARE(Caption("Label1(1)"), QString("1"));
+}
+
+// The table the player opened from the menu before the game ended is the one the name entry
+// brings forward, and it shows the name just entered; opened from the menu again, it only reads.
+void PellikWindowTest::aTableOpenFromTheMenuShowsTheNameJustEntered() {
+    Load(kOn[1]);
+    QVERIFY(testsupport::ClickMenuItem(window_, "MHI_S"));
+    QWidget* table = testsupport::WaitForWindow("HI_S");
+    QVERIFY(table != nullptr);
+    QCOMPARE(Find<QLabel>(table, "Label2")->text(), QString());
+    Hit(1, kOn[0]);
+    Click(2);
+    scorekeep::GMEND* dialog = GameOverDialog();
+    QVERIFY(dialog != nullptr);
+    auto* name = dialog->controls().textBox("PNAME");
+    QTest::keyClicks(name, "AB");
+    QTest::keyClick(name, Qt::Key_Return);
+
+    QCOMPARE(testsupport::TopLevel("HI_S"), table);
+    QCOMPARE(Find<QLabel>(table, "Label2")->text(), QString("AB"));
+    QCOMPARE(Find<QLabel>(table, "Label1")->text(), QString("1"));
 }
 
 void PellikWindowTest::endMenuEndsAtOnce() {
