@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -33,6 +35,8 @@ private slots:
     void controlsStandAtTheirPlaces_data();
     void controlsStandAtTheirPlaces();
     void nothingIsClippedAndTheWindowIsFixed();
+    void theScoreKeepsOffItsBorder_data();
+    void theScoreKeepsOffItsBorder();
     void menusCarryTheirCaptionsShortcutsAndTicks_data();
     void menusCarryTheirCaptionsShortcutsAndTicks();
     void captionsFitAndTabWalksTheGrid();
@@ -154,6 +158,36 @@ void Form1LayoutTest::controlsStandAtTheirPlaces() {
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->geometry(),
              platform::forms::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+}
+
+void Form1LayoutTest::theScoreKeepsOffItsBorder_data() {
+    QTest::addColumn<QString>("score");
+    QTest::newRow("0") << "0";
+    QTest::newRow("1230") << "1230";
+    QTest::newRow("987654") << "987654";
+}
+
+// The right-aligned score keeps two pixels of its label's colour between its last glyph and
+// the border line, as a bordered label does.
+void Form1LayoutTest::theScoreKeepsOffItsBorder() {
+    QFETCH(QString, score);
+    Load();
+    auto* label = Control<QLabel>("Label4");
+    label->setText(score);
+    const QImage picture = label->grab().toImage();
+    const QColor ground = label->palette().color(QPalette::Window);
+    const int right = picture.width() - 1;
+    QCOMPARE(picture.pixelColor(right, picture.height() / 2), QColor(Qt::black));
+    bool inked = false;
+    for (int y = 1; y < picture.height() - 1; ++y) {
+        for (int x = 1; x < right; ++x) {
+            const bool ink = picture.pixelColor(x, y) != ground;
+            inked = inked || ink;
+            QVERIFY2(!ink || x < right - 2,
+                     qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(inked);
 }
 
 void Form1LayoutTest::nothingIsClippedAndTheWindowIsFixed() {

@@ -85,6 +85,7 @@ void Label::setText(const QString& text) {
 void Label::setAlign(Align align) {
     align_ = align;
     setAlignment(internal::HorizontalAlignment(align) | Qt::AlignTop);
+    keepTextOffBorder();
     fitToText();
 }
 
@@ -102,7 +103,15 @@ void Label::setAutoSize(bool on) {
 void Label::setBorder(bool on) {
     setFrameStyle(on ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
     setLineWidth(1);
+    keepTextOffBorder();
     fitToText();
+}
+
+// Text aligned to a side would draw its last column of ink against the border line; the
+// classic bordered label keeps two pixels of its ground between them.
+void Label::keepTextOffBorder() {
+    constexpr int kBorderMargin = 2;
+    setMargin(frameWidth() > 0 && align_ != Align::Centre ? kBorderMargin : 0);
 }
 
 void Label::setBackColour(const QColor& colour) {
@@ -214,7 +223,7 @@ void Label::fitToText() {
         return;
     }
     const QFontMetrics metrics(font());
-    const int frame = 2 * frameWidth();
+    const int frame = 2 * (frameWidth() + margin());
     const int width = metrics.horizontalAdvance(text()) + frame;
     const int height = metrics.height() + frame;
     QRect rect(anchor_.topLeft(), QSize(width, height));

@@ -50,6 +50,8 @@ protected:
 private:
     friend class AutoSizeWatch;
     void fitToText();
+    // A bordered label keeps its text off the side it is aligned to.
+    void keepTextOffBorder();
     // Draws the caption with its blanks narrowed; false when it fits as it stands.
     bool paintNarrowed();
 
