@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <cstdint>
@@ -103,6 +105,8 @@ private slots:
     void nameEntry_data();
     void nameEntry();
     void enterAtOnceRepeatsRankOne();
+    void afterTheTableTheButtonEnterPressesHasTheFocus_data();
+    void afterTheTableTheButtonEnterPressesHasTheFocus();
     void nameIsLimitedTo12();
     void pastedLineBreakStaysOutOfTheName();
     void buttons_data();
@@ -394,6 +398,39 @@ void GmendTest::nameEntry() {
     QVERIFY(TopLevel("HI_S") != nullptr);
     QVERIFY(messages().isEmpty());
     QCOMPARE(retries_ + quits_, 0);
+}
+
+void GmendTest::afterTheTableTheButtonEnterPressesHasTheFocus_data() {
+    QTest::addColumn<Game>("game");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Kelvo") << Game::Kelvo << "Command2";
+    QTest::newRow("Zindo") << Game::Zindo << "Command1";
+    QTest::newRow("Morvel") << Game::Morvel << "Command1";
+    QTest::newRow("Pellik") << Game::Pellik << "Command1";
+}
+
+// The name entered, the table comes up over the dialog; put away, it gives the keys back to the
+// dialog, whatever the desktop does, to the button that Enter presses, which wears the focus mark.
+void GmendTest::afterTheTableTheButtonEnterPressesHasTheFocus() {
+    QFETCH(Game, game);
+    QFETCH(QString, focused);
+    GMEND* dialog = Open(game, Result(game == Game::Morvel ? 30 : 5, 5));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog->controls().widget("PNAME"), Qt::Key_Return);
+    QWidget* table = testsupport::WaitForWindow("HI_S");
+    QVERIFY(table != nullptr);
+    QVERIFY(testsupport::WaitForKeys(table));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(TopLevel("HI_S") == nullptr);
+
+    QVERIFY(testsupport::WaitForKeys(dialog));
+    QPushButton* button = dialog->controls().button(focused);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    QVERIFY(option.state & QStyle::State_HasFocus);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(focused == "Command2" ? retries_ : quits_, 1);
 }
 
 // The box holds rank 1's name, wholly selected, so Enter at once enters that name again;

@@ -101,6 +101,15 @@ QWidget* TopLevelWidgetOf(const QWindow* window) {
     return nullptr;
 }
 
+// Brings back the window that had the keys, minimised or not.
+void GiveKeysTo(QWidget* window) {
+    if (window->isMinimized()) {
+        window->showNormal();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
 // A disabled window cannot be activated on the desktop the games were made for: a click on it
 // leaves the keys where they were, with the dialog that disabled it. Here the window system may
 // still activate it, so it hands the activation back at once.
@@ -126,15 +135,36 @@ void HandBackActivation() {
         if (back == nullptr) {
             return;
         }
-        QTimer::singleShot(0, back, [back] {
-            if (back->isMinimized()) {
-                back->showNormal();
-            }
-            back->raise();
-            back->activateWindow();
-        });
+        QTimer::singleShot(0, back, [back] { GiveKeysTo(back); });
     });
 }
+
+// A dialog put away while it has the keys hands them to the window that had them before it,
+// as a closed dialog's owner takes them on the desktop the games were made for. A window
+// manager may do so too, or leave the keys nowhere, or with a disabled main window.
+class KeysBackOnHide : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Hide || event->spontaneous() ||
+            dialog->windowHandle() == nullptr ||
+            QGuiApplication::focusWindow() != dialog->windowHandle()) {
+            return false;
+        }
+        QTimer::singleShot(0, qApp, [dialog = QPointer<QWidget>(dialog)] {
+            const QWidget* focus = TopLevelWidgetOf(QGuiApplication::focusWindow());
+            if (focus != nullptr && focus != dialog && focus->isEnabled()) {
+                return;
+            }
+            if (QWidget* back = LatestEnabledActive(dialog)) {
+                GiveKeysTo(back);
+            }
+        });
+        return false;
+    }
+};
 
 // The window's border and boxes as the description gives them. A dialog shown in the task bar is
 // still a dialog to the window manager, one that belongs to the main window.
@@ -163,6 +193,8 @@ void SetWindowBoxes(QWidget* window, const WindowSpec& look, internal::TopLevel 
         MakeMainWindow(window);
     } else {
         BelongToMainWindow(window);
+        HandBackActivation();
+        window->installEventFilter(new KeysBackOnHide(window));
     }
 }
 
