@@ -9,7 +9,8 @@ programs=$1
 
 for tool in Xvfb openbox xdotool xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/bootstrap.sh test installs it)"
+    echo "window manager: Skipped"
+    echo "$tool is not installed (scripts/bootstrap.sh test installs it)"
     exit 77
   fi
 done
