@@ -158,6 +158,8 @@ GMEND::GMEND(const ScoreContext& context, GameResult result, GameActions actions
                               .back = "#8080FF",
                               .closeBox = false,
                               .inTaskBar = variant_.inTaskBar});
+    // The main window stays disabled for as long as the dialog lasts.
+    forms::HoldKeysForMainWindow(this);
     const std::vector<forms::Control> rows = ControlTable(variant_);
     controls_ = forms::BuildControls(this, rows);
 

@@ -263,6 +263,10 @@ if start pellik "Pellik！"; then
   done
   if [ -n "$gmend" ] && gmend=$(new_window "$before"); then
     expect_dialog "Pellik GMEND" "$gmend" "$main" noclose
+    case "$(xprop -id "$gmend" -notype _NET_WM_STATE)" in
+      *_NET_WM_STATE_MODAL*) pass ;;
+      *) fail "Pellik GMEND: not modal for its disabled main window" ;;
+    esac
     expect_minimised_together "Pellik" "$main" "$gmend"
     xdotool mousemove --window "$main" 40 60 click 1
     sleep 0.5

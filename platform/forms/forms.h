@@ -1,6 +1,7 @@
 // The forms toolkit the games' windows are built with, in one include: the table rows, twips and
 // colours, fonts, the controls and their table builder, the key-press hook, the top-level
-// window behaviour of the original desktop, and what screen readers are told of it all.
+// window behaviour of the original desktop, what the window manager is told of each window, and
+// what screen readers are told of it all.
 #pragma once
 
 #include "platform/forms/accessible.h"
@@ -17,3 +18,4 @@
 #include "platform/forms/timer.h"
 #include "platform/forms/units.h"
 #include "platform/forms/window.h"
+#include "platform/forms/window_manager.h"

@@ -24,6 +24,7 @@ namespace platform::forms {
 namespace {
 
 const char kDialogProperty[] = "platformFormsDialog";
+const char kUnmappedProperty[] = "platformFormsNeverMapped";
 
 QPointer<QWidget>& MainWindow() {
     static QPointer<QWidget> main;
@@ -115,11 +116,28 @@ void WriteOwner(QWidget* dialog, QWidget* owner) {
                         XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
 }
 
+// Before the window is mapped its state is the client's to write; Qt adds its own to it.
+void WriteModal(QWidget* dialog) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    static const xcb_atom_t modal = Atom(connection, "_NET_WM_STATE_MODAL");
+    if (state == XCB_ATOM_NONE || modal == XCB_ATOM_NONE) {
+        return;
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND,
+                        static_cast<xcb_window_t>(dialog->winId()), state, XCB_ATOM_ATOM, 32, 1,
+                        &modal);
+}
+
 #else
 
 // Elsewhere the window flags say it all.
 void WriteBoxes(QWidget*, const TitleBoxes&) {}
 void WriteOwner(QWidget*, QWidget*) {}
+void WriteModal(QWidget*) {}
 
 #endif
 
@@ -148,6 +166,21 @@ public:
 
 private:
     TitleBoxes boxes_;
+};
+
+class ModalShow : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && !event->spontaneous() &&
+            dialog->property(kUnmappedProperty).toBool()) {
+            dialog->setProperty(kUnmappedProperty, false);
+            WriteModal(dialog);
+        }
+        return false;
+    }
 };
 
 // Shown before the window system maps it, a dialog takes the main window of the moment as its
@@ -208,6 +241,11 @@ void TellWindowManagerBoxes(QWidget* window, TitleBoxes boxes) {
 
 void MakeMainWindow(QWidget* window) {
     window->installEventFilter(new MainWindowWatch(window));
+}
+
+void HoldKeysForMainWindow(QWidget* dialog) {
+    dialog->setProperty(kUnmappedProperty, true);
+    dialog->installEventFilter(new ModalShow(dialog));
 }
 
 void BelongToMainWindow(QWidget* window) {

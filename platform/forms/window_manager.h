@@ -26,4 +26,9 @@ void MakeMainWindow(QWidget* window);
 // A dialog of the program: shown, it stays above the main window and is minimised with it.
 void BelongToMainWindow(QWidget* window);
 
+// A dialog that is shown over its disabled main window and lasts as long as the window stays
+// disabled: to the window manager it is modal for that window, so that a click on the main
+// window gives the dialog the keys.
+void HoldKeysForMainWindow(QWidget* dialog);
+
 }  // namespace platform::forms
