@@ -167,7 +167,9 @@ start() {
   local folder="$work/$game"
   mkdir -p "$folder/home"
   cp -r "$programs/." "$folder/"
+  # A bus address that leads nowhere: no session bus is started on the private display.
   (cd "$folder/home" && exec env -u QT_QPA_PLATFORM HOME="$folder/home" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/no-bus" \
     XDG_CONFIG_HOME="$folder/home/.config" XDG_DATA_HOME="$folder/home/.local/share" \
     XDG_RUNTIME_DIR="$folder/home" "$folder/$game") >"$folder/log" 2>&1 &
   game_pid=$!
