@@ -244,8 +244,9 @@ if start morvel "Morvel"; then
 fi
 
 # Pellik: the about box (ABOUT), the hi-score table (FILE, HI-SCORE), and the game-over dialog
-# after clicking guesses until a miss: no box at all, above the disabled main window, minimised
-# with it, and raised by a click on it.
+# after guesses until a miss: no box at all, above the disabled main window, minimised with it,
+# and raised by a click on it. The guesses are the digit keys, which still reach the buttons
+# once the two boxes opened from the menus by the keyboard are closed again.
 if start pellik "Pellik！"; then
   expect_main_window "Pellik" "$main"
   for opened in "Pellik about box:alt Right Return" "Pellik HI-SCORE:alt Down Return"; do
@@ -256,8 +257,7 @@ if start pellik "Pellik！"; then
   before=$(clients)
   gmend=""
   for _ in $(seq 60); do
-    xdotool mousemove --window "$main" 40 60 click 1
-    sleep 0.2
+    keys "$main" 1
     for w in $(clients); do
       case " $before " in *" $w "*) ;; *) gmend=$w ;; esac
     done
@@ -277,7 +277,7 @@ if start pellik "Pellik！"; then
       fail "Pellik: a click on the disabled main window left the keys with $(active), not GMEND"
     fi
   else
-    fail "Pellik: no game-over dialog after 60 guesses"
+    fail "Pellik: no game-over dialog after 60 guesses by the digit keys"
   fi
   stop
 fi

@@ -4,11 +4,15 @@
 
 #include "platform/forms/internal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHash>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 
 namespace platform::forms {
 
@@ -38,7 +42,49 @@ private:
     bool centre_;
 };
 
+// The menu bar holds the keys only while the player walks it. A box opened from the bar (Version,
+// ABOUT) takes the keys; once it is gone the desktop hands the window back its keys later, and
+// Qt then gives them to the control that had them last, the bar, which no longer walks and
+// hears no key. So a bar that is handed the keys by its window's coming back passes them on to
+// the control that had them before the bar.
+class IdleMenuBarKeys : public QObject {
+public:
+    IdleMenuBarKeys(QMainWindow* window, QMenuBar* bar) : QObject(bar), window_(window), bar_(bar) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && now != bar_ && now->window() == window_) {
+                control_ = now;
+            }
+        });
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == bar_ && event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+            bar_->activeAction() == nullptr && control_ != nullptr && control_->isVisible() &&
+            control_->isEnabled()) {
+            // After the bar has its focus: Qt sends FocusIn while it is still being handed over.
+            QTimer::singleShot(0, control_, [control = control_, bar = bar_] {
+                if (control != nullptr && bar != nullptr && bar->hasFocus() &&
+                    bar->activeAction() == nullptr) {
+                    control->setFocus(Qt::ActiveWindowFocusReason);
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QMainWindow* window_;
+    QMenuBar* bar_;
+    QPointer<QWidget> control_;
+};
+
 }  // namespace
+
+void KeepKeysOffTheIdleMenuBar(QMainWindow* window) {
+    new IdleMenuBarKeys(window, window->menuBar());
+}
 
 QIcon ProgramIcon(QIcon (*draw)()) {
     static QHash<QIcon (*)(), QIcon> drawn;

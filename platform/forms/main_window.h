@@ -79,6 +79,10 @@ private:
     QHash<QString, QMenu*> menus_;
 };
 
+// Gives the keys that the window's coming back hands to its idle menu bar to the control that
+// had them before the bar. BuildMenuBar calls it.
+void KeepKeysOffTheIdleMenuBar(QMainWindow* window);
+
 // Builds the window's menu bar from its menu table, each menu and item named as the table names
 // it, and keeps the client area its designed size below the bar.
 template <class Window>
@@ -109,6 +113,7 @@ MenuActions BuildMenuBar(Window* window, std::span<const Menu<Window>> menus) {
             connectClick(action, item.click);
         }
     }
+    KeepKeysOffTheIdleMenuBar(window);
     FitClientArea(window);
     return actions;
 }

@@ -1089,6 +1089,51 @@ private slots:
         QCOMPARE(keys, std::vector<qint64>(3, keys.front()));
     }
 
+    // A box opened from the bar by the keyboard (Alt, the item, Enter) and closed again: the
+    // desktop hands the window its keys back late, and Qt gives them to the bar, which walks no
+    // more and hears no key, so the game's keys did nothing until a click. The keys go back to
+    // the control that had them; a bar the player walks keeps them.
+    void theKeysComeBackToTheControlNotToTheIdleMenuBar_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("walking");
+        QTest::addColumn<bool>("toTheControl");
+        QTest::newRow("the window comes back") << int(Qt::ActiveWindowFocusReason) << false << true;
+        QTest::newRow("the player taps Alt") << int(Qt::MenuBarFocusReason) << true << false;
+        QTest::newRow("the window comes back while the bar walks")
+            << int(Qt::ActiveWindowFocusReason) << true << false;
+    }
+    void theKeysComeBackToTheControlNotToTheIdleMenuBar() {
+        QFETCH(int, reason);
+        QFETCH(bool, walking);
+        QFETCH(bool, toTheControl);
+        GameWindow window;
+        QWidget* client = forms::SetUpMainWindow(
+            &window, {.window = {.caption = "Pellik", .clientWidth = 3420, .clientHeight = 2775}});
+        const forms::Controls controls =
+            forms::BuildControls(client, std::vector<forms::Control>{{.name = "Command1",
+                                                                      .kind = forms::Kind::Button,
+                                                                      .width = 900,
+                                                                      .height = 900,
+                                                                      .caption = "1"}});
+        const forms::MenuActions menus = forms::BuildMenuBar<GameWindow>(&window, kGameMenus);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* button = controls.widget("Command1");
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+
+        QMenuBar* bar = window.menuBar();
+        if (walking) {
+            bar->setActiveAction(menus.action("mver"));
+        }
+        bar->setFocus(static_cast<Qt::FocusReason>(reason));
+        QVERIFY(bar->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(button->hasFocus(), toTheControl);
+        QCOMPARE(bar->hasFocus(), !toTheControl);
+    }
+
     void menuTableBuildsNamedItemsWithTheirHandlers() {
         GameWindow window;
         forms::SetUpMainWindow(
