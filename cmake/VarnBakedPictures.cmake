@@ -38,10 +38,11 @@ int main(int argc, char** argv) {
   add_executable(${name}_bake ${baker})
   target_link_libraries(${name}_bake PRIVATE ${arg_LIBRARIES} platform_picture_baker)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_baked.cpp)
-  # A sanitizer build runs the tool too; what Qt keeps until exit is no leak of ours.
+  # A sanitizer build runs the tool too; what Qt keeps until exit is no leak of ours. A build for
+  # another system runs it through that system's emulator.
   add_custom_command(OUTPUT ${source}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:${name}_bake>
-      ${source}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${CMAKE_CROSSCOMPILING_EMULATOR}
+      $<TARGET_FILE:${name}_bake> ${source}
     DEPENDS ${name}_bake
     COMMENT "Drawing ${name} for ${target}")
   target_sources(${target} PRIVATE ${source})

@@ -30,6 +30,11 @@ function(varn_desktop name)
   # The program names itself to the desktop by its launcher, so its windows take the launcher's
   # icon and name on every desktop.
   target_compile_definitions(${name} PRIVATE VARN_DESKTOP_ID="${VARN_DESKTOP_ID}")
+  # Windows has no launchers, icon themes or manual pages of this kind: its programs show the
+  # icons their windows draw.
+  if(WIN32)
+    return()
+  endif()
 
   set(icon_tool ${out}/${name}_icons.cpp)
   file(CONFIGURE OUTPUT ${icon_tool} CONTENT [[

@@ -1,7 +1,7 @@
-// The tune text, the MIDI files made from it, and the shipped tunes as the sequencer plays them.
+// The tune text, the MIDI files made from it, and the shipped tunes as written.
 #include "kelvo/tunes/tune.h"
+#include "kelvo/tests/shipped_tune.h"
 
-#include "platform/mci/fluid_sequencer.h"
 #include "testsupport/file_bytes.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,6 @@ namespace tunes {
 namespace {
 
 using testsupport::ReadFileBytes;
-
-Tune Parse(const std::string& text) {
-    std::string error;
-    std::optional<Tune> tune = ParseTune(text, &error);
-    EXPECT_TRUE(tune.has_value()) << error;
-    return tune.value_or(Tune{});
-}
 
 TEST(ParseTune, ReadsPitchesLengthsChordsRestsAndAccents) {
     const Tune tune = Parse(
@@ -122,8 +115,6 @@ TEST(MidiFileBytes, WritesATempoTrackAndOneTrackPerPartEndingTogether) {
     EXPECT_NE(bytes.find(std::string("\0\x99\x24", 3)), std::string::npos);
 }
 
-class ShippedTune : public testing::TestWithParam<const char*> {};
-
 TEST_P(ShippedTune, IsAShortLoopWithMelodyBassAndDrums) {
     const Tune tune =
         Parse(ReadFileBytes(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
@@ -138,28 +129,6 @@ TEST_P(ShippedTune, IsAShortLoopWithMelodyBassAndDrums) {
     EXPECT_TRUE(drums);
     EXPECT_EQ(ReadFileBytes(std::string(KELVO_PROGRAM_DIR "/") + GetParam() + ".MID"),
               MidiFileBytes(tune));
-}
-
-TEST_P(ShippedTune, SoundsForItsWholeLengthAndThenReadsStopped) {
-    const std::string midi = std::string(KELVO_PROGRAM_DIR "/") + GetParam() + ".MID";
-    const Tune tune =
-        Parse(ReadFileBytes(std::string(KELVO_TUNES_SOURCE "/") + GetParam() + ".tune"));
-    platform::FluidBackend backend({QStringLiteral(VARN_FLUID_MODULE)});
-    auto sequencer = platform::FluidSequencer::Open(
-        midi, {"/usr/share/sounds/sf2/TimGM6mb.sf2", platform::fluid::kByHand, &backend});
-    ASSERT_NE(sequencer, nullptr);
-    ASSERT_EQ(sequencer->Play(true), platform::PlayOutcome::Playing);
-    const int second = static_cast<int>(sequencer->SampleRate());
-    int seconds = 0;
-    int silentSeconds = 0;
-    while (sequencer->Playing() && seconds < 120) {
-        const float peak = sequencer->Render(second);
-        silentSeconds += peak < 0.01F ? 1 : 0;
-        EXPECT_LT(peak, 1.0F) << "clipped in second " << seconds;
-        ++seconds;
-    }
-    EXPECT_NEAR(seconds, TuneSeconds(tune), 1.0);
-    EXPECT_EQ(silentSeconds, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kelvo, ShippedTune, testing::Values("KELVO1", "KELVO2", "KELVO3"));
