@@ -43,17 +43,25 @@ namespace {
 
 constexpr long kPage = 4096;
 
+// What QFile::link makes on Windows is a shortcut, a file of its own that the programs read as
+// any other file, not a way to the file it names.
+#ifdef _WIN32
+constexpr bool kLinksToSpecialFiles = false;
+#else
+constexpr bool kLinksToSpecialFiles = true;
+#endif
+
+QString FillerPath(const QString& folder) {
+    return folder + QStringLiteral("/.filler");
+}
+
+#ifndef _WIN32
 QString SystemText() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-#ifndef _WIN32
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
-}
-
-QString FillerPath(const QString& folder) {
-    return folder + QStringLiteral("/.filler");
 }
 #endif
 
@@ -413,6 +421,9 @@ void ForEachSpecialFile(
     for (const SpecialKind kind :
          {SpecialKind::Fifo, SpecialKind::Socket, SpecialKind::Device, SpecialKind::Folder}) {
         for (const bool throughLink : {false, true}) {
+            if (throughLink && !kLinksToSpecialFiles) {
+                break;
+            }
             const QString node = throughLink ? beside : path;
             QString whyNot;
             if (!MakeSpecialFile(kind, node, &whyNot)) {
