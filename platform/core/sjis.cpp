@@ -2,6 +2,7 @@
 // the full-width tilde and the other Windows-only characters the way the games' files hold them.
 #include "platform/core/sjis.h"
 
+#include "platform/core/sjis_bytes.h"
 #include "platform/core/utf8.h"
 
 #include <iconv.h>
@@ -217,17 +218,6 @@ std::size_t PieceEnd(std::string_view text, std::size_t from) {
         }
     }
     return cut;
-}
-
-// The lead bytes of the code page's two-byte characters; their second byte may be anything,
-// plain ASCII included.
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// Bytes that are no character of the code page on their own.
-bool IsInvalidSingleByte(unsigned char byte) {
-    return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
 }
 
 }  // namespace

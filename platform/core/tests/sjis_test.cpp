@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cstdint>
 #include <iterator>
@@ -74,6 +78,57 @@ TEST(Sjis, InvalidBytesShowAsReplacementCharactersAndDecodingGoesOn) {
     EXPECT_EQ(FromShiftJis("\x82\xA0\x82"), "あ" + replacement);
 }
 
+// Characters of other Japanese encodings that the code page has no place for are written as the
+// code page's look-alikes, one way only: a name with a wave dash keeps its tilde.
+TEST(Sjis, LookAlikesAreWrittenAsTheCodePagesOwnCharacters) {
+    EXPECT_EQ(ToShiftJis("〜−¢£¥¬—‖‾"),
+              "\x81\x60\x81\x7C\x81\x91\x81\x92\x5C\x81\xCA\x81\x5C\x81\x61\x7E");
+    EXPECT_EQ(FromShiftJis(ToShiftJis("〜−")), "～－");
+}
+
+// Nothing is written as a byte that reads back as no character at all.
+TEST(Sjis, NoCharacterBecomesAByteThatReadsAsNone) {
+    EXPECT_EQ(ToShiftJis("\u0080\uF8F0\uF8F1\uF8F2\uF8F3"), "?????");
+}
+
+// Every byte and pair of bytes of the code page read, and every character of the basic plane
+// written, folded into one number that is the same on every system: a name saved on one reads
+// the same on the others. Where it differs, the two systems' tables differ somewhere.
+TEST(Sjis, TheWholeCodePageConvertsTheSameOnEverySystem) {
+    std::uint64_t hash = 14695981039346656037u;
+    const auto fold = [&hash](std::string_view text) {
+        for (const unsigned char c : std::to_string(text.size()) + ":" + std::string(text)) {
+            hash = (hash ^ c) * 1099511628211u;
+        }
+    };
+    for (int first = 0; first < 256; ++first) {
+        fold(FromShiftJis(std::string(1, static_cast<char>(first))));
+        if ((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xFC)) {
+            for (int second = 0; second < 256; ++second) {
+                fold(
+                    FromShiftJis(std::string{static_cast<char>(first), static_cast<char>(second)}));
+            }
+        }
+    }
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) {
+            continue;
+        }
+        std::string utf8;
+        if (c < 0x80) {
+            utf8 = {static_cast<char>(c)};
+        } else if (c < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        fold(ToShiftJis(utf8));
+    }
+    EXPECT_EQ(hash, 0xB9A58A1AB7C54E15u);
+}
+
 // The converters are kept from one name to the next: nothing of a name cut off inside a
 // character, or of a bad byte, may leak into the name converted after it.
 TEST(Sjis, EachNameConvertsOnItsOwnWhateverCameBefore) {
@@ -136,6 +191,61 @@ std::size_t WellFormedLength(std::string_view text) {
     return 1;
 }
 
+#ifdef _WIN32
+
+// The plain way to convert on Windows: one character at a time through the code page's own
+// table, a refused byte (or UTF-8 sequence) replaced on its own: what the conversions must
+// give, however they go about it.
+std::string PlainFromShiftJis(std::string_view text) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool lead = (at(i) >= 0x81 && at(i) <= 0x9F) || (at(i) >= 0xE0 && at(i) <= 0xFC);
+        const bool alone = at(i) == 0x80 || at(i) == 0xA0 || at(i) >= 0xFD;
+        const int length = lead ? 2 : 1;
+        wchar_t wide[2];
+        const int count =
+            alone || i + length > text.size()
+                ? 0
+                : MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text.data() + i, length, wide, 2);
+        if (count == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        char utf8[8];
+        out.append(utf8, static_cast<std::size_t>(WideCharToMultiByte(
+                             CP_UTF8, 0, wide, count, utf8, sizeof utf8, nullptr, nullptr)));
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+std::string PlainToShiftJis(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t length = WellFormedLength(text);
+        wchar_t wide[2];
+        const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                              static_cast<int>(length), wide, 2);
+        char bytes[8];
+        BOOL standIn = FALSE;
+        const int written = count == 0 ? 0
+                                       : WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, count,
+                                                             bytes, sizeof bytes, "?", &standIn);
+        if (written == 0 || standIn) {
+            out += '?';
+        } else {
+            out.append(bytes, static_cast<std::size_t>(written));
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+#else
+
 // The plain way to convert, one iconv call after another over the whole text, skipping one
 // byte (or one UTF-8 sequence) where it stops: what the conversions must give, however they
 // go about it.
@@ -164,14 +274,21 @@ std::string ConvertWhole(const char* to, const char* from, std::string_view text
     return out;
 }
 
+std::string PlainFromShiftJis(std::string_view text) {
+    return ConvertWhole("UTF-8", "CP932", text, "\xEF\xBF\xBD", false);
+}
+
+std::string PlainToShiftJis(std::string_view text) {
+    return ConvertWhole("CP932", "UTF-8", text, "?", true);
+}
+
+#endif
+
 void ExpectAsAPlainConversion(const std::string& text) {
-    ASSERT_EQ(FromShiftJis(text), ConvertWhole("UTF-8", "CP932", text, "\xEF\xBF\xBD", false))
-        << ::testing::PrintToString(text);
+    ASSERT_EQ(FromShiftJis(text), PlainFromShiftJis(text)) << ::testing::PrintToString(text);
     const std::string shown = FromShiftJis(text);
-    ASSERT_EQ(ToShiftJis(shown), ConvertWhole("CP932", "UTF-8", shown, "?", true))
-        << ::testing::PrintToString(shown);
-    ASSERT_EQ(ToShiftJis(text), ConvertWhole("CP932", "UTF-8", text, "?", true))
-        << ::testing::PrintToString(text);
+    ASSERT_EQ(ToShiftJis(shown), PlainToShiftJis(shown)) << ::testing::PrintToString(shown);
+    ASSERT_EQ(ToShiftJis(text), PlainToShiftJis(text)) << ::testing::PrintToString(text);
 }
 
 // Texts of every kind of byte, from a fixed generator: plain ASCII, lead bytes with trail bytes
