@@ -41,6 +41,7 @@ using scorekeep::ScoreEntry;
 using scorekeep::testing::Hex;
 using testsupport::SpecialKind;
 
+#ifdef Q_OS_UNIX
 // A Kelvo table whose record is a few KiB long, so that a save of it cannot fit in what a
 // full disk has left.
 HiScoreTable LongKelvoTable() {
@@ -51,6 +52,7 @@ HiScoreTable LongKelvoTable() {
     table.formatTag = 146;
     return table;
 }
+#endif
 
 class HiScoreFileTest : public testing::Test {
 protected:

@@ -86,9 +86,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(top.isValid());
         for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
-            saved_.push_back({name, qEnvironmentVariableIsSet(name)
-                                        ? std::optional<QByteArray>(qgetenv(name))
-                                        : std::nullopt});
+            std::optional<QByteArray> value;
+            if (qEnvironmentVariableIsSet(name)) {
+                value = qgetenv(name);
+            }
+            saved_.emplace_back(name, std::move(value));
         }
         bin = top.filePath(QStringLiteral("bin"));
         ASSERT_TRUE(QDir().mkpath(bin));
