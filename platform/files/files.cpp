@@ -2,11 +2,14 @@
 // file calls.
 #include "platform/files/files.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -29,6 +32,41 @@ FileCheck Refuse(FileRefusal refusal, QString systemText = {}) {
 }
 
 enum class Past { Refuse, Cut };
+
+// An open file measured at size bytes, read to its end but never past the bound: where the bound
+// refuses, one byte past it tells a file that grew since it was measured. readSome(into, count)
+// gives how many bytes it read, 0 at the end, or -1 when the system refused; nothing then. A
+// file found longer than the bound is refused as too large.
+template <typename ReadSome>
+std::optional<QByteArray> ReadWithin(qint64 size, qint64 maxBytes, Past past,
+                                     const ReadSome& readSome, FileCheck& result) {
+    const qint64 limit = maxBytes < 0 ? size : maxBytes + (past == Past::Refuse ? 1 : 0);
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(std::min<qint64>(size, limit)));
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done >= limit || maxBytes < 0) {
+                break;
+            }
+            bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit, done + 4096)));
+        }
+        const qint64 n = readSome(bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += n;
+    }
+    bytes.resize(static_cast<qsizetype>(done));
+    if (past == Past::Refuse && maxBytes >= 0 && done > maxBytes) {
+        result = Refuse(FileRefusal::TooLarge);
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 #ifndef _WIN32
 
@@ -82,38 +120,22 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, Past past, 
         ::close(fd);
         return std::nullopt;
     }
-    // One byte past the bound tells a file that grew since it was measured.
-    const qint64 limit = maxBytes < 0 ? info.st_size : maxBytes + (past == Past::Refuse ? 1 : 0);
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(std::min<qint64>(info.st_size, limit)));
-    qint64 done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            if (done >= limit || maxBytes < 0) {
-                break;
+    std::optional<QByteArray> bytes = ReadWithin(
+        info.st_size, maxBytes, past,
+        [&](char* into, qint64 count) -> qint64 {
+            for (;;) {
+                const ssize_t n = ::read(fd, into, static_cast<size_t>(count));
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n < 0) {
+                    result = Refuse(FileRefusal::Unreadable, SystemText(errno));
+                }
+                return n;
             }
-            bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit, done + 4096)));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            result = Refuse(FileRefusal::Unreadable, SystemText(errno));
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) {
-            break;
-        }
-        done += n;
-    }
+        },
+        result);
     ::close(fd);
-    bytes.resize(static_cast<qsizetype>(done));
-    if (past == Past::Refuse && maxBytes >= 0 && done > maxBytes) {
-        result = Refuse(FileRefusal::TooLarge);
-        return std::nullopt;
-    }
     return bytes;
 }
 
@@ -251,71 +273,257 @@ FileCheck Save(const QString& path, const QByteArray& bytes) {
 
 #else
 
-FileCheck StatPath(const QString& path, qint64 maxBytes, Past past) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return Refuse(FileRefusal::Missing);
+QString SystemText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = length > 0 ? QString::fromWCharArray(text, static_cast<qsizetype>(length))
+                                 : QStringLiteral("エラー %1").arg(error);
+    LocalFree(text);
+    return message.trimmed();
+}
+
+std::wstring Native(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// Whether the path names a device rather than a file on a disk: the device names every folder
+// answers to (NUL, CON, COM1...), pipes and the other objects of the device namespace. The
+// system's own full form of the path tells, before anything is opened.
+bool IsDevicePath(const std::wstring& path) {
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) {
+        return false;
     }
-    if (!info.isFile()) {
+    std::wstring full(length, L'\0');
+    full.resize(GetFullPathNameW(path.c_str(), length, full.data(), nullptr));
+    if (full.starts_with(LR"(\\.\)")) {
+        return true;
+    }
+    // "\\?\" leads to drives and shares as well as to devices.
+    if (full.starts_with(LR"(\\?\)")) {
+        const std::wstring_view rest = std::wstring_view(full).substr(4);
+        const bool drive = rest.size() >= 3 && rest[1] == L':' && rest[2] == L'\\';
+        return !drive && !rest.starts_with(LR"(UNC\)");
+    }
+    return false;
+}
+
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
+}
+
+// An open file: a regular file on a disk (not a pipe, a console or another device, not a
+// folder), at most maxBytes long where the bound refuses.
+FileCheck CheckHandle(HANDLE file, qint64 maxBytes, Past past, qint64* size) {
+    if (GetFileType(file) != FILE_TYPE_DISK) {
         return Refuse(FileRefusal::NotRegular);
     }
-    if (past == Past::Refuse && maxBytes >= 0 && info.size() > maxBytes) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) {
+        return Refuse(FileRefusal::Unreadable, SystemText(GetLastError()));
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Refuse(FileRefusal::NotRegular);
+    }
+    *size =
+        static_cast<qint64>((static_cast<quint64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    if (past == Past::Refuse && maxBytes >= 0 && *size > maxBytes) {
         return Refuse(FileRefusal::TooLarge);
     }
     return {};
 }
 
+// Opens an existing file, following links, for access (0: only its attributes, which reads and
+// writes nothing); a folder opens too, so that it can be told from a file.
+HANDLE Open(const std::wstring& path, DWORD access) {
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+FileCheck StatPath(const QString& path, qint64 maxBytes, Past past) {
+    const std::wstring native = Native(path);
+    if (IsDevicePath(native)) {
+        return Refuse(FileRefusal::NotRegular);
+    }
+    const HANDLE file = Open(native, FILE_READ_ATTRIBUTES);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return IsMissing(error) ? Refuse(FileRefusal::Missing)
+                                : Refuse(FileRefusal::Unreadable, SystemText(error));
+    }
+    qint64 size = 0;
+    const FileCheck check = CheckHandle(file, maxBytes, past, &size);
+    CloseHandle(file);
+    return check;
+}
+
 std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, Past past, FileCheck* check) {
     FileCheck scratch;
     FileCheck& result = check != nullptr ? *check : scratch;
+    // As on the other systems: the check by name keeps a device from being opened at all, and
+    // the check of the open file catches one swapped in between the two.
     result = StatPath(path, maxBytes, past);
     if (!result.ok()) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result = Refuse(FileRefusal::Unreadable, file.errorString());
+    const HANDLE file = Open(Native(path), GENERIC_READ);
+    if (file == INVALID_HANDLE_VALUE) {
+        result = Refuse(FileRefusal::Unreadable, SystemText(GetLastError()));
         return std::nullopt;
     }
-    const qint64 limit = maxBytes < 0 ? file.size() : maxBytes + (past == Past::Refuse ? 1 : 0);
-    QByteArray bytes = file.read(limit);
-    if (file.error() != QFileDevice::NoError) {
-        result = Refuse(FileRefusal::Unreadable, file.errorString());
+    qint64 size = 0;
+    result = CheckHandle(file, maxBytes, past, &size);
+    if (!result.ok()) {
+        CloseHandle(file);
         return std::nullopt;
     }
-    if (past == Past::Refuse && maxBytes >= 0 && bytes.size() > maxBytes) {
-        result = Refuse(FileRefusal::TooLarge);
-        return std::nullopt;
-    }
+    std::optional<QByteArray> bytes = ReadWithin(
+        size, maxBytes, past,
+        [&](char* into, qint64 count) -> qint64 {
+            DWORD read = 0;
+            if (!ReadFile(file, into, static_cast<DWORD>(std::min<qint64>(count, 1 << 30)), &read,
+                          nullptr)) {
+                result = Refuse(FileRefusal::Unreadable, SystemText(GetLastError()));
+                return -1;
+            }
+            return read;
+        },
+        result);
+    CloseHandle(file);
     return bytes;
 }
 
-FileCheck Save(const QString& path, const QByteArray& bytes) {
-    const QFileInfo link(path);
-    QString target = path;
-    if (link.isSymLink()) {
-        target = link.symLinkTarget();
-        if (!QFileInfo::exists(target)) {
-            return Refuse(FileRefusal::Missing);
+FileCheck SaveFailed(DWORD error) {
+    return Refuse(FileRefusal::Unwritable, SystemText(error));
+}
+
+// The file a save replaces: the one path names, or where the link at path leads. Nothing when
+// the path is no regular file (a refusal says why); an empty target when there is no file yet.
+std::optional<std::wstring> SaveTarget(const std::wstring& path, FileCheck* refusal) {
+    if (IsDevicePath(path)) {
+        *refusal = Refuse(FileRefusal::NotRegular);
+        return std::nullopt;
+    }
+    const HANDLE file = Open(path, FILE_READ_ATTRIBUTES);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (!IsMissing(error)) {
+            *refusal = SaveFailed(error);
+            return std::nullopt;
+        }
+        // Nothing there, or a link that leads nowhere, which is kept rather than replaced.
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            *refusal = Refuse(FileRefusal::Missing);
+            return std::nullopt;
+        }
+        return std::wstring();
+    }
+    qint64 size = 0;
+    *refusal = CheckHandle(file, -1, Past::Cut, &size);
+    std::wstring target;
+    if (refusal->ok()) {
+        const DWORD length = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
+        target.resize(length);
+        target.resize(GetFinalPathNameByHandleW(file, target.data(), length, FILE_NAME_NORMALIZED));
+        if (target.empty()) {
+            *refusal = SaveFailed(GetLastError());
         }
     }
-    const QFileInfo info(target);
-    if (info.exists() && !info.isFile()) {
-        return Refuse(FileRefusal::NotRegular);
+    CloseHandle(file);
+    if (!refusal->ok()) {
+        return std::nullopt;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Refuse(FileRefusal::Unwritable, file.errorString());
+    return target;
+}
+
+// Writes every byte, however many calls the system takes.
+bool WriteAll(HANDLE file, const char* data, qint64 size) {
+    while (size > 0) {
+        DWORD written = 0;
+        if (!WriteFile(file, data, static_cast<DWORD>(std::min<qint64>(size, 1 << 30)), &written,
+                       nullptr)) {
+            return false;
+        }
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        data += written;
+        size -= written;
     }
-    // commit() renames even when the last flush failed, so the flush and the length are
-    // checked here first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Refuse(FileRefusal::Unwritable, reason);
+    return true;
+}
+
+FileCheck Save(const QString& path, const QByteArray& bytes) {
+    const std::wstring native = Native(path);
+    FileCheck refusal;
+    const std::optional<std::wstring> found = SaveTarget(native, &refusal);
+    if (!found) {
+        return refusal;
     }
-    if (!file.commit()) {
-        return Refuse(FileRefusal::Unwritable, file.errorString());
+    const bool exists = !found->empty();
+    const std::wstring target = exists ? *found : native;
+    // A file the player has marked read-only is not the program's to replace, as on the other
+    // systems a file the player may not write.
+    if (exists && (GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY) != 0) {
+        return SaveFailed(ERROR_ACCESS_DENIED);
+    }
+
+    // A name of its own beside the target, target.save.<process id>.<six digits>, made only if
+    // it is new.
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+        const std::wstring count = std::to_wstring(attempt);
+        temporary = target + L".save." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                    std::wstring(6 - std::min<std::size_t>(count.size(), 6), L'0') + count;
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE &&
+            (GetLastError() != ERROR_FILE_EXISTS || attempt > 100)) {
+            return SaveFailed(GetLastError());
+        }
+    }
+    const auto abandon = [&](DWORD error, bool open) {
+        if (open) {
+            CloseHandle(file);
+        }
+        DeleteFileW(temporary.c_str());
+        return SaveFailed(error);
+    };
+    if (!WriteAll(file, bytes.constData(), bytes.size()) || !FlushFileBuffers(file)) {
+        return abandon(GetLastError(), true);
+    }
+    // Whatever the calls said, only a copy of the full length replaces the old file.
+    LARGE_INTEGER written{};
+    if (!GetFileSizeEx(file, &written)) {
+        return abandon(GetLastError(), true);
+    }
+    if (written.QuadPart != bytes.size()) {
+        return abandon(ERROR_WRITE_FAULT, true);
+    }
+    if (!CloseHandle(file)) {
+        return abandon(GetLastError(), false);
+    }
+    // The new copy takes the old file's marks (hidden, system), as the other systems keep its
+    // mode, and is moved over it in one step written through to the disk before the call
+    // returns. The system refuses to replace a file marked read-only, or one that another
+    // program holds open without letting it go.
+    if (exists) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        const DWORD marks = attributes == INVALID_FILE_ATTRIBUTES
+                                ? 0
+                                : attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        if (marks != 0) {
+            SetFileAttributesW(temporary.c_str(), marks);
+        }
+    }
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return abandon(GetLastError(), false);
     }
     return {};
 }

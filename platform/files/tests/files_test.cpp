@@ -16,7 +16,9 @@
 #include <cstring>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,8 +43,22 @@ protected:
         return file.fileName();
     }
 
+    // A link of the file system at name, or nothing where the system makes none here: what
+    // Windows calls a link is a file of its own, and its file-system links need a right that a
+    // player (or wine) may not have.
     QString Link(const char* name, const QString& target) const {
+#ifdef _WIN32
+        const std::wstring link = QDir::toNativeSeparators(Path(name)).toStdWString();
+        CreateSymbolicLinkW(link.c_str(), QDir::toNativeSeparators(target).toStdWString().c_str(),
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+        const DWORD attributes = GetFileAttributesW(link.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            return {};
+        }
+#else
         EXPECT_TRUE(QFile::link(target, Path(name)));
+#endif
         return Path(name);
     }
 
@@ -61,7 +77,11 @@ protected:
 
 TEST_F(FilesTest, ReadsARegularFileWholeAndThroughALink) {
     const QString file = Write("tune.mid", "MThd\0\0\0\x06");
-    for (const QString& path : {file, Link("alias.mid", file)}) {
+    const QString link = Link("alias.mid", file);
+    if (link.isEmpty()) {
+        GTEST_SKIP() << "no file-system links can be made here";
+    }
+    for (const QString& path : {file, link}) {
         const Outcome outcome = Read(path, 100);
         ASSERT_TRUE(outcome.bytes.has_value()) << path.toStdString();
         EXPECT_EQ(*outcome.bytes, QByteArray("MThd\0\0\0\x06"));
@@ -90,6 +110,59 @@ TEST_F(FilesTest, AFolderIsRefused) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("kelvo.DAT"));
     EXPECT_EQ(Read(Path("kelvo.DAT"), 100).check.refusal, FileRefusal::NotRegular);
 }
+
+#ifdef _WIN32
+
+// A pipe of its own, with room for one program at the other end, taken by nothing so far.
+class Pipe {
+public:
+    Pipe()
+        : name_(QStringLiteral("\\\\.\\pipe\\varn-files-test-%1").arg(GetCurrentProcessId())),
+          server_(CreateNamedPipeW(name_.toStdWString().c_str(), PIPE_ACCESS_DUPLEX,
+                                   PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr)) {}
+    ~Pipe() { CloseHandle(server_); }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    bool made() const { return server_ != INVALID_HANDLE_VALUE; }
+    const QString& name() const { return name_; }
+    // Whether a program can still take the one place at the other end: nothing has opened it.
+    bool Untouched() const {
+        const HANDLE client = CreateFileW(name_.toStdWString().c_str(), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        if (client == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        CloseHandle(client);
+        return true;
+    }
+
+private:
+    QString name_;
+    HANDLE server_;
+};
+
+// A pipe would block a read until its other end writes, and a device name may stand for a
+// console or a port: none of them is opened, for reading or for a save.
+TEST_F(FilesTest, APipeOrADeviceIsRefusedWithoutBeingOpened) {
+    const Pipe pipe;
+    ASSERT_TRUE(pipe.made());
+    for (const QString& path : {pipe.name(), QStringLiteral("\\\\.\\NUL"), QStringLiteral("NUL"),
+                                QStringLiteral("CON")}) {
+        SCOPED_TRACE(path.toStdString());
+        for (const bool prefix : {false, true}) {
+            const Outcome outcome = Read(path, 1 << 20, prefix);
+            EXPECT_FALSE(outcome.bytes.has_value());
+            EXPECT_EQ(outcome.check.refusal, FileRefusal::NotRegular);
+        }
+        EXPECT_EQ(platform::CheckRegularFile(path).refusal, FileRefusal::NotRegular);
+        const testsupport::Watchdog watchdog("saving to " + path.toStdString(), 10);
+        EXPECT_EQ(platform::SaveRegularFile(path, "record").refusal, FileRefusal::NotRegular);
+    }
+    EXPECT_TRUE(pipe.Untouched());
+}
+
+#endif
 
 #ifndef _WIN32
 
@@ -161,6 +234,62 @@ TEST_F(SaveTest, AMissingFolderIsReportedAndNothingIsMade) {
     EXPECT_FALSE(check.systemText.isEmpty());
     EXPECT_TRUE(Names().isEmpty());
 }
+
+#ifdef _WIN32
+
+// The system refuses to replace a file marked read-only; the save says so in the system's
+// words and leaves the file and nothing else.
+TEST_F(SaveTest, AReadOnlyFileIsNotReplaced) {
+    const QString path = Write("kelvo.DAT", "old record");
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
+    const FileCheck check = platform::SaveRegularFile(path, "new record");
+    SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(check.refusal, FileRefusal::Unwritable);
+    EXPECT_FALSE(check.systemText.isEmpty());
+    EXPECT_EQ(Bytes(path), QByteArray("old record"));
+    EXPECT_EQ(Names(), QStringList{"kelvo.DAT"});
+}
+
+// The marks Windows keeps in place of a mode carry over to the new copy.
+TEST_F(SaveTest, AHiddenFileStaysHidden) {
+    const QString path = Write("kelvo.DAT", "old record");
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(platform::SaveRegularFile(path, "new record").ok());
+    EXPECT_NE(GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(Bytes(path), QByteArray("new record"));
+    EXPECT_EQ(Names(), QStringList{"kelvo.DAT"});
+}
+
+// Windows replaces no file that another program holds open without letting it go (as QFile
+// and the C library open files): the save is refused with the system's words and the old
+// record stays whole, to be replaced once the other program lets go.
+TEST_F(SaveTest, AFileAnotherProgramHoldsOpenStaysAsItWas) {
+    const QString path = Write("kelvo.DAT", "old record");
+    {
+        QFile holder(path);
+        ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+        const FileCheck check = platform::SaveRegularFile(path, "new record");
+        EXPECT_EQ(check.refusal, FileRefusal::Unwritable);
+        EXPECT_FALSE(check.systemText.isEmpty());
+        EXPECT_EQ(holder.readAll(), QByteArray("old record"));
+    }
+    EXPECT_EQ(Names(), QStringList{"kelvo.DAT"});
+    EXPECT_TRUE(platform::SaveRegularFile(path, "new record").ok());
+    EXPECT_EQ(Bytes(path), QByteArray("new record"));
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningProgramInTheSystemsOwnForm) {
+    const std::optional<QString> folder = platform::ProgramFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(QFileInfo(*folder + "\\platform_files_tests.exe").isFile())
+        << folder->toStdString();
+    EXPECT_FALSE(folder->contains('/'));
+    EXPECT_FALSE(folder->endsWith('\\'));
+}
+
+#endif
 
 #ifndef _WIN32
 
