@@ -2,12 +2,20 @@
 #include "platform/files/game_folders.h"
 
 #include "platform/files/home_folder.h"
+#include "platform/files/paths.h"
 #include "platform/files/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <vector>
+#endif
 
 namespace platform {
 namespace {
@@ -15,13 +23,81 @@ namespace {
 // The players' files of every game share one folder, under the name the settings use too.
 const QString kUserFolderName = QStringLiteral("VARN");
 
+#ifdef _WIN32
+
+QString KnownFolder(REFKNOWNFOLDERID id) {
+    wchar_t* path = nullptr;
+    QString folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path))) {
+        folder = QString::fromWCharArray(path);
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// Whether folder lies in one of the folders that setups fill for the whole system (Program
+// Files, the Windows folder): they are no player's to write, even where the folder's security
+// lets an administrator.
+bool InSystemFolder(const QString& folder) {
+    const auto cleaned = [](const QString& path) {
+        return QDir::cleanPath(QDir::fromNativeSeparators(path)) + QLatin1Char('/');
+    };
+    for (const KNOWNFOLDERID* id :
+         {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86, &FOLDERID_Windows}) {
+        const QString system = KnownFolder(*id);
+        if (!system.isEmpty() && cleaned(folder).startsWith(cleaned(system), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the player may make files in folder: its security asked with the player's own token,
+// as the system asks when a file is made there. The read-only mark of a folder says nothing of
+// this on Windows.
+bool MayMakeFiles(const QString& folder) {
+    const std::wstring path = QDir::toNativeSeparators(folder).toStdWString();
+    const SECURITY_INFORMATION parts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    GetFileSecurityW(path.c_str(), parts, nullptr, 0, &needed);
+    std::vector<BYTE> security(needed);
+    if (needed == 0 || !GetFileSecurityW(path.c_str(), parts, security.data(), needed, &needed)) {
+        return false;
+    }
+    HANDLE process = nullptr;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process)) {
+        return false;
+    }
+    const bool duplicated = DuplicateToken(process, SecurityImpersonation, &token);
+    CloseHandle(process);
+    if (!duplicated) {
+        return false;
+    }
+    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                            FILE_ALL_ACCESS};
+    DWORD wanted = FILE_ADD_FILE;
+    MapGenericMask(&wanted, &mapping);
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = FALSE;
+    const bool checked = AccessCheck(security.data(), token, wanted, &mapping, &privileges,
+                                     &privilegesSize, &granted, &allowed);
+    CloseHandle(token);
+    return checked && allowed;
+}
+
+#endif
+
 }  // namespace
 
 QString UserDataFolder(const FolderFacts& facts) {
     // A relative XDG_DATA_HOME is to be ignored, as an unset one.
     const QString dataHome = ChoosePlayerFolder(facts.dataHomeVariable, facts.homeVariable,
                                                 facts.accountHome, QStringLiteral(".local/share"));
-    return dataHome.isEmpty() ? QString() : dataHome + QLatin1Char('/') + kUserFolderName;
+    return dataHome.isEmpty() ? QString() : dataHome + PathSeparator() + kUserFolderName;
 }
 
 GameFolders ChooseGameFolders(const FolderFacts& facts) {
@@ -46,10 +122,14 @@ FolderFacts ReadFolderFacts(const QString& programFolder, const QString& game) {
         facts.installedData = shared + QLatin1Char('/') + game;
     }
     const QFileInfo program(programFolder);
-    facts.programFolderWritable = program.isDir() && program.isWritable();
 #ifdef _WIN32
-    facts.dataHomeVariable = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    facts.programFolderWritable =
+        program.isDir() && !InSystemFolder(programFolder) && MayMakeFiles(programFolder);
+    // The player's application data folder, which follows the player from machine to machine
+    // where the network is set up for it.
+    facts.dataHomeVariable = QDir::toNativeSeparators(KnownFolder(FOLDERID_RoamingAppData));
 #else
+    facts.programFolderWritable = program.isDir() && program.isWritable();
     facts.dataHomeVariable = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
     facts.homeVariable = QFile::decodeName(qgetenv("HOME"));
     // The password database is asked only when the environment will not do.

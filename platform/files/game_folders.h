@@ -15,7 +15,8 @@ struct GameFolders {
     QString data;
     // The files the game writes (the hi-score file and its lock): in the build tree the program
     // folder while the player may write there; otherwise, and always once installed, the
-    // player's data folder, VARN under $XDG_DATA_HOME (~/.local/share when that is unset).
+    // player's data folder, VARN under $XDG_DATA_HOME (~/.local/share when that is unset), on
+    // Windows under the player's application data folder (%APPDATA%).
     // Empty when that is called for and the player has no home (see ChooseHome): the game then
     // keeps no hi-score file anywhere.
     QString writable;
@@ -27,10 +28,13 @@ struct FolderFacts {
     // The installed data folder of the game, when the program stands in an installation (its
     // prefix holds share/varn); empty in the build tree.
     QString installedData;
+    // Whether the player may make files there. On Windows the folder's security is asked, and
+    // a folder under Program Files or the Windows folder is no player's, even an administrator's.
     bool programFolderWritable = false;
     // What the player's own folder for the game's files, <data home>/VARN, is found from:
     // XDG_DATA_HOME and HOME as the environment holds them (empty when unset), and the
-    // account's home in the password database, asked only when HOME will not do.
+    // account's home in the password database, asked only when HOME will not do. On Windows
+    // the data home is the player's application data folder.
     QString dataHomeVariable;
     QString homeVariable;
     QString accountHome;

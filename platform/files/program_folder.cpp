@@ -1,4 +1,5 @@
-// The program folder from /proc/self/exe on Linux and from Qt elsewhere.
+// The program folder from /proc/self/exe on Linux, from the module's file name on Windows and
+// from Qt elsewhere.
 #include "platform/files/program_folder.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,11 @@
 #include <unistd.h>
 
 #include <climits>
+#endif
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
 #endif
 
 namespace platform {
@@ -53,6 +59,33 @@ std::optional<QString> FindProgramFolder() {
         return std::nullopt;
     }
     return FolderFromNativeBytes(slash == 0 ? QByteArray("/") : executable.left(slash));
+#elif defined(_WIN32)
+    // The name as the system holds it, in UTF-16, so every name a folder can have comes through;
+    // a buffer the name fills is made larger until it fits.
+    std::wstring executable(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, executable.data(), static_cast<DWORD>(executable.size()));
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < executable.size()) {
+            executable.resize(length);
+            break;
+        }
+        if (executable.size() >= 32768) {
+            return std::nullopt;
+        }
+        executable.resize(executable.size() * 2);
+    }
+    const std::size_t separator = executable.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) {
+        return std::nullopt;
+    }
+    // A program at the top of a drive keeps the separator: "C:" alone is the drive's current
+    // folder.
+    const bool top = separator > 0 && executable[separator - 1] == L':';
+    return QString::fromStdWString(executable.substr(0, top ? separator + 1 : separator));
 #else
     const QString folder = QCoreApplication::applicationDirPath();
     if (folder.isEmpty()) {

@@ -17,7 +17,11 @@
 #include <utility>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <sddl.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -72,7 +76,8 @@ TEST(ChooseGameFolders, ReadAndWriteFoldersFollowTheInstallationWhoMayWriteAndTh
         facts.accountHome = QString::fromLatin1(choice.account);
         const GameFolders folders = ChooseGameFolders(facts);
         EXPECT_EQ(folders.data.toStdString(), choice.data);
-        EXPECT_EQ(folders.writable.toStdString(), choice.written);
+        // Windows joins the player's folder with its own separator.
+        EXPECT_EQ(QDir::fromNativeSeparators(folders.writable).toStdString(), choice.written);
     }
 }
 
@@ -147,9 +152,57 @@ TEST_F(GameFoldersOnDisk, AReadOnlyProgramFolderIsSeenAsOne) {
     if (Root()) {
         GTEST_SKIP() << "root may write into any folder";
     }
+#ifdef _WIN32
+    // A folder's read-only mark keeps nobody from making files there: its security does, here
+    // a list that lets everyone read and look in it and nothing more.
+    PSECURITY_DESCRIPTOR security = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;OICI;GRGX;;;WD)", SDDL_REVISION_1, &security, nullptr));
+    const bool set = SetFileSecurityW(QDir::toNativeSeparators(bin).toStdWString().c_str(),
+                                      DACL_SECURITY_INFORMATION, security);
+    LocalFree(security);
+    ASSERT_TRUE(set);
+#else
     ASSERT_TRUE(QFile(bin).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+#endif
     EXPECT_FALSE(platform::ReadFolderFacts(bin, QStringLiteral("kelvo")).programFolderWritable);
 }
+
+#ifdef _WIN32
+
+struct SystemFolderCase {
+    QString folder;
+    bool writable;
+};
+
+// Program Files and the Windows folder are no player's to write, whatever their security lets
+// an administrator, or wine, do: a program there leaves the players' files to their own
+// application data folder, %APPDATA%\VARN. A folder of that name elsewhere is the player's.
+TEST(ReadFolderFacts, TheSystemsOwnFoldersAreNoPlayers) {
+    const QString programFiles = qEnvironmentVariable("ProgramFiles");
+    const QString windows = qEnvironmentVariable("SystemRoot");
+    ASSERT_FALSE(programFiles.isEmpty() || windows.isEmpty());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir("Program Files"));
+    const SystemFolderCase cases[] = {
+        {programFiles, false},
+        {programFiles.toLower() + "\\", false},
+        {QDir::fromNativeSeparators(programFiles), false},
+        {windows, false},
+        {elsewhere.filePath("Program Files"), true},
+        {elsewhere.path(), true},
+    };
+    for (const SystemFolderCase& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const FolderFacts facts = platform::ReadFolderFacts(c.folder, QStringLiteral("kelvo"));
+        EXPECT_EQ(facts.programFolderWritable, c.writable);
+        const QString player = qEnvironmentVariable("APPDATA") + "\\VARN";
+        EXPECT_EQ(platform::UserDataFolder(facts), player);
+        EXPECT_EQ(ChooseGameFolders(facts).writable, c.writable ? c.folder : player);
+    }
+}
+
+#else
 
 TEST_F(GameFoldersOnDisk, TheUserFolderFollowsXdgDataHomeAndIsMadeOnFirstUse) {
     // An installation the player owns and may write, as one in ~/.local.
@@ -238,5 +291,6 @@ TEST_F(GameFoldersOnDisk, WithoutAnyHomeAnInstalledGameHasNoFolderToWrite) {
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.local/share/VARN")));
     }
 }
+#endif
 
 }  // namespace
