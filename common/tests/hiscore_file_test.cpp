@@ -6,6 +6,7 @@
 #include "common/game_rows.h"
 #include "common/tests/record_bytes.h"
 #include "platform/core/sjis.h"
+#include "platform/files/paths.h"
 #include "testsupport/file_bytes.h"
 #include "testsupport/file_faults.h"
 #include "testsupport/watchdog.h"
@@ -58,6 +59,10 @@ class HiScoreFileTest : public testing::Test {
 protected:
     QString Folder() const { return dir_.path(); }
     QString PathOf(Game game) const { return HiScoreFile(RulesFor(game), Folder()).path(); }
+    // The file as the messages name it: in the system's own form, with its own separators.
+    std::string ShownPathOf(Game game) const {
+        return QDir::toNativeSeparators(PathOf(game)).toStdString();
+    }
 
     std::string ReadBytes(Game game) const {
         return testsupport::ReadFileBytes(PathOf(game).toStdString());
@@ -87,15 +92,18 @@ TEST_F(HiScoreFileTest, LoadCreatesTheMissingFileEmptyAndReadsTheEmptyTable) {
 // The file's name is joined to the folder with the separator where the game's rules say so, and
 // otherwise appended to it as it stands, so a folder ending in the separator gets a second one.
 TEST(HiScorePath, OneGameJoinsAndTheOthersAppendTheirLiteralWithTheSeparator) {
-    const auto path = [](Game game, const char* folder) {
-        return HiScoreFile(RulesFor(game), QString::fromUtf8(folder)).path();
+    const auto path = [](Game game, const QString& folder) {
+        return HiScoreFile(RulesFor(game), folder).path();
     };
-    EXPECT_EQ(path(Game::Kelvo, "/g"), "/g/kelvo.DAT");
-    EXPECT_EQ(path(Game::Kelvo, "/g/"), "/g/kelvo.DAT");
-    EXPECT_EQ(path(Game::Zindo, "/g"), "/g/ZINDO.DAT");
-    EXPECT_EQ(path(Game::Morvel, "/g"), "/g/MORVEL.DAT");
-    EXPECT_EQ(path(Game::Pellik, "/g"), "/g/PELLIK.DAT");
-    EXPECT_EQ(path(Game::Zindo, "/g/"), "/g//ZINDO.DAT");
+    // The system's own separator: "/", or on Windows the "\" the literals begin with.
+    const QString g = QStringLiteral("/g");
+    const QString s = platform::PathSeparator();
+    EXPECT_EQ(path(Game::Kelvo, g), g + s + "kelvo.DAT");
+    EXPECT_EQ(path(Game::Kelvo, g + s), g + s + "kelvo.DAT");
+    EXPECT_EQ(path(Game::Zindo, g), g + s + "ZINDO.DAT");
+    EXPECT_EQ(path(Game::Morvel, g), g + s + "MORVEL.DAT");
+    EXPECT_EQ(path(Game::Pellik, g), g + s + "PELLIK.DAT");
+    EXPECT_EQ(path(Game::Zindo, g + s), g + s + s + "ZINDO.DAT");
 }
 
 TEST_F(HiScoreFileTest, FirstZindoEntryWritesTheWorkedExample) {
@@ -228,7 +236,7 @@ TEST_F(HiScoreFileTest, ASaveThatCannotHaveTheLockFailsAndLeavesTheFile) {
     ASSERT_TRUE(other.tryLock(0));
     FileError error;
     EXPECT_FALSE(file.SaveNameEntry(20, 2, "new", &error));
-    EXPECT_EQ(error.path, PathOf(Game::Zindo).toStdString());
+    EXPECT_EQ(error.path, ShownPathOf(Game::Zindo));
     EXPECT_EQ(error.message, "ハイスコアファイル \"" + error.path +
                                  "\" に書き込めませんでした。\n"
                                  "ほかのプログラムがこのファイルを使用中です。");
@@ -337,7 +345,7 @@ TEST_F(HiScoreFileTest, AnUnreadableLockThatALiveCopyHoldsIsLeftAlone) {
 TEST_F(HiScoreFileTest, SomethingOtherThanALockInItsPlaceIsReported) {
     const QString lockPath = PathOf(Game::Zindo) + ".lock";
     const std::string shownLock = QDir::toNativeSeparators(lockPath).toStdString();
-    const std::string path = PathOf(Game::Zindo).toStdString();
+    const std::string path = ShownPathOf(Game::Zindo);
     ASSERT_TRUE(QDir(dir_.path()).mkdir("ZINDO.DAT.lock"));
     const HiScoreFile file(RulesFor(Game::Zindo), Folder());
     FileError error;
@@ -383,7 +391,7 @@ TEST_F(HiScoreFileTest, ALinkThatLeadsNowhereInTheLocksPlaceIsTakenOverAtOnce) {
 TEST_F(HiScoreFileTest, AFolderWhereTheFileShouldBeIsReportedAndNothingIsSaved) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("ZINDO.DAT"));
     const HiScoreFile file(RulesFor(Game::Zindo), Folder());
-    const std::string path = PathOf(Game::Zindo).toStdString();
+    const std::string path = ShownPathOf(Game::Zindo);
 
     FileError error;
     EXPECT_FALSE(file.LoadTable(&error).has_value());
@@ -404,12 +412,14 @@ TEST_F(HiScoreFileTest, AFolderWhereTheFileShouldBeIsReportedAndNothingIsSaved) 
 }
 
 TEST_F(HiScoreFileTest, AMissingFolderIsReported) {
-    const std::string folder = Folder().toStdString() + "/gone";
-    const HiScoreFile file(RulesFor(Game::Kelvo), QString::fromStdString(folder));
+    const QString gone = Folder() + "/gone";
+    const HiScoreFile file(RulesFor(Game::Kelvo), gone);
+    const std::string folder = QDir::toNativeSeparators(gone).toStdString();
+    const std::string path = QDir::toNativeSeparators(file.path()).toStdString();
     FileError error;
     EXPECT_FALSE(file.LoadTable(&error).has_value());
-    EXPECT_EQ(error.message, "ハイスコアファイル \"" + folder +
-                                 "/kelvo.DAT\" を開けませんでした。\nフォルダー \"" + folder +
+    EXPECT_EQ(error.message, "ハイスコアファイル \"" + path +
+                                 "\" を開けませんでした。\nフォルダー \"" + folder +
                                  "\" が見つかりません。");
     error = {};
     EXPECT_FALSE(file.SaveNameEntry(1, 1, "a", &error).has_value());
@@ -421,7 +431,7 @@ TEST_F(HiScoreFileTest, AMissingFolderIsReported) {
 // that cannot be made there is reported as such, not as a file that went missing.
 TEST_F(HiScoreFileTest, AFolderThePlayerMayNotWriteInIsReportedAsSuch) {
     const HiScoreFile file(RulesFor(Game::Pellik), Folder());
-    const std::string path = PathOf(Game::Pellik).toStdString();
+    const std::string path = ShownPathOf(Game::Pellik);
     const testsupport::WriteProtectedFolder locked(dir_.path());
     if (!locked.ready()) {
         GTEST_SKIP() << locked.whyNot().toStdString();

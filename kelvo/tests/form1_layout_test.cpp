@@ -1,6 +1,7 @@
 // Form1 as it loads: the design state and the tune it opens, where the controls stand, that no
 // control or caption is cut off, the tab order, and the menus with their captions and keys.
 #include "kelvo/tests/form1_fixture.h"
+#include "platform/files/paths.h"
 #include "platform/forms/forms.h"
 
 #include <QAction>
@@ -61,13 +62,13 @@ void Form1LayoutTest::loadShowsTheDesignStateAndOpensATune() {
     QCOMPARE(window_->windowTitle(), "Kelvo");
     QVERIFY(!window_->windowIcon().isNull());
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window_->helpFilePath(), programFile("KELVO.HLP"));
+    QCOMPARE(window_->helpFilePath(), platform::JoinPath(programFolder(), "KELVO.HLP"));
     QCOMPARE(random_->seeds(), 1);
 
     auto* list = window_->findChild<platform::forms::FileList*>("File1");
     QVERIFY(list != nullptr && !list->isVisible());
     QCOMPARE(list->count(), 3);
-    const std::string chosen = programFile("b.mid").toStdString();
+    const std::string chosen = platform::JoinPath(programFolder(), "b.mid").toStdString();
     QCOMPARE(mci_->Commands(),
              (std::vector<std::string>{"stop midifile ", "close midifile",
                                        "open \"" + chosen + "\" type sequencer alias midifile"}));
@@ -116,8 +117,8 @@ void Form1LayoutTest::anInstalledGameReadsFromItsDataFolderAndWritesElsewhere() 
     random_->Script({0.0});
     Load();
 
-    QCOMPARE(window_->helpFilePath(), data.filePath("KELVO.HLP"));
-    const std::string tune = data.filePath("KELVO1.MID").toStdString();
+    QCOMPARE(window_->helpFilePath(), platform::JoinPath(data.path(), "KELVO.HLP"));
+    const std::string tune = platform::JoinPath(data.path(), "KELVO1.MID").toStdString();
     QCOMPARE(mci_->Commands(),
              (std::vector<std::string>{"stop midifile ", "close midifile",
                                        "open \"" + tune + "\" type sequencer alias midifile"}));

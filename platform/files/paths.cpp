@@ -2,6 +2,19 @@
 #include "platform/files/paths.h"
 
 namespace platform {
+namespace {
+
+// Whether c already ends a folder's name. Windows takes "/" for its own "\" everywhere, and Qt
+// hands back the folders it finds written with "/"; elsewhere "/" is the only separator.
+bool EndsAFolder(QChar c) {
+#ifdef _WIN32
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
+
+}  // namespace
 
 QChar PathSeparator() {
 #ifdef _WIN32
@@ -13,7 +26,7 @@ QChar PathSeparator() {
 
 QString JoinPath(const QString& folder, const QString& name) {
     QString path = folder;
-    if (path.isEmpty() || path.back() != PathSeparator()) {
+    if (path.isEmpty() || !EndsAFolder(path.back())) {
         path += PathSeparator();
     }
     path += name;

@@ -11,7 +11,8 @@ namespace platform {
 QChar PathSeparator();
 
 // folder + separator + name, the separator added only when the folder does not already end in
-// one (an exact comparison of the last character); an empty folder gives separator + name.
+// one (an exact comparison of the last character: on Windows "\" or "/", both of which the
+// system takes as its separator); an empty folder gives separator + name.
 QString JoinPath(const QString& folder, const QString& name);
 
 }  // namespace platform
