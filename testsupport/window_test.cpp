@@ -3,6 +3,7 @@
 
 #include "platform/forms/forms.h"
 #include "testsupport/fail_test.h"
+#include "testsupport/user_registry.h"
 
 #include <qpa/qwindowsysteminterface.h>
 #include <QAbstractButton>
@@ -295,9 +296,11 @@ QStringList TabOrder(QWidget* window) {
 
 int RunWindowTests(int argc, char** argv, QObject* (*makeTest)()) {
     // Nothing of the tests may reach the real home: the settings store and the dialogs are
-    // pointed at temporary folders by each test, and home itself is one for the whole run.
+    // pointed at temporary folders by each test, and home itself is one for the whole run, as
+    // is the per-user registry, where Windows keeps the settings.
     QTemporaryDir home;
-    if (!home.isValid()) {
+    const ScratchUserRegistry registry;
+    if (!home.isValid() || !registry.ready()) {
         return 1;
     }
     qputenv("HOME", QFile::encodeName(home.path()));

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // A main window with one menu of two items, the second greyed, and an item of the bar itself,
@@ -49,6 +53,14 @@ private slots:
     void cleanup() { CleanupWindowTest(); }
 
     void theRunKeepsOutOfHome() {
+#ifdef _WIN32
+        // Windows hands out the profile's own folders whatever the environment says; what the
+        // run keeps to itself is the per-user registry, a key of its own without the player's
+        // environment, which every player's registry holds.
+        HKEY environment = nullptr;
+        QCOMPARE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_READ, &environment),
+                 LONG(ERROR_FILE_NOT_FOUND));
+#else
         const QString temporary = QDir(QDir::tempPath()).canonicalPath();
         for (const auto location :
              {QStandardPaths::HomeLocation, QStandardPaths::ConfigLocation,
@@ -56,6 +68,7 @@ private slots:
             const QString path = QStandardPaths::writableLocation(location);
             QVERIFY2(path.startsWith(temporary), qPrintable(path));
         }
+#endif
         QVERIFY(programFolder() != settingsFolder());
         QVERIFY(QDir(programFolder()).isEmpty());
         PutProgramFile("KELVO1.MID", "MThd");

@@ -2,6 +2,7 @@
 // the files a player's disk may hold in the settings file's place.
 #include "platform/settings/settings.h"
 #include "testsupport/file_faults.h"
+#include "testsupport/user_registry.h"
 #include "testsupport/watchdog.h"
 
 #include <QDateTime>
@@ -16,7 +17,11 @@
 #include <memory>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <utility>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -262,6 +267,33 @@ TEST_F(SettingsStoreTest, AWriteThatFailsPartWayLeavesTheOldFile) {
 
 #endif
 
+#ifdef _WIN32
+
+// The values under HKEY_CURRENT_USER\Software\<application>\<section>, as text; the run's
+// HKEY_CURRENT_USER is a key of its own (see main).
+TEST(UserSettingsStore, LivesInTheUsersRegistryUnderTheApplicationAndSection) {
+    const SettingsStore user;
+    SettingsSection section = user.Load("VARN", "KELVO");
+    EXPECT_TRUE(section.GetBoolSetting("easy", true));
+    section.SaveBoolSetting("easy", false);
+    section.SaveSetting("Wait", "True");
+    ASSERT_TRUE(user.Store(section));
+    for (const auto& [key, value] : {std::pair{L"easy", L"False"}, std::pair{L"Wait", L"True"}}) {
+        wchar_t stored[16] = {};
+        DWORD size = sizeof stored;
+        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\VARN\\KELVO", key, RRF_RT_REG_SZ,
+                               nullptr, stored, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(std::wstring(stored), value);
+    }
+    const SettingsSection again = user.Load("VARN", "KELVO");
+    EXPECT_FALSE(again.GetBoolSetting("easy", true));
+    EXPECT_EQ(again.GetSetting("Wait"), "True");
+    EXPECT_EQ(again.GetSetting("MUSIC", "none"), "none");
+}
+
+#else
+
 TEST(UserSettingsStore, LivesInTheUsersConfigurationFolder) {
     const SettingsStore user;
     SettingsSection section = user.Load("VARN", "KELVO");
@@ -272,7 +304,6 @@ TEST(UserSettingsStore, LivesInTheUsersConfigurationFolder) {
     EXPECT_TRUE(user.Load("VARN", "KELVO").GetBoolSetting("easy", false));
 }
 
-#ifndef _WIN32
 // A relative HOME once put the options under whatever folder the game was started from, an unset
 // one at the root of the disk. A user the password database does not know then has no store:
 // every key gives its default and nothing is written anywhere.
@@ -319,7 +350,8 @@ TEST(UserSettingsStore, WithoutAnyHomeNothingIsStoredAnywhere) {
 
 int main(int argc, char** argv) {
     fakeHome = std::make_unique<QTemporaryDir>();
-    if (!fakeHome->isValid()) {
+    const testsupport::ScratchUserRegistry registry;
+    if (!fakeHome->isValid() || !registry.ready()) {
         return 2;
     }
     QDir().mkpath(ConfigFolder());
