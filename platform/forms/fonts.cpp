@@ -3,20 +3,58 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QStringList>
 
-#include <utility>
+#include <span>
+#include <string_view>
 
 namespace platform::forms {
 
+namespace {
+
+// The designed faces and the faces that stand in for them where a system lacks them, tried in
+// this order on every system: the designed face under the name the systems other than Japanese
+// Windows give it, the Japanese faces that come with Windows (Meiryo UI since Windows 7, Yu
+// Gothic UI and Yu Mincho since 8.1), then the IPA P-fonts that the free desktops carry.
+constexpr const char* kPGothicSubstitutes[] = {"MS PGothic", "Meiryo UI", "Yu Gothic UI",
+                                               "IPAPGothic"};
+constexpr const char* kPMinchoSubstitutes[] = {"MS PMincho", "Yu Mincho", "IPAPMincho"};
+
+struct FontRow {
+    const char* designed;
+    std::span<const char* const> substitutes;
+};
+
+constexpr FontRow kFontTable[] = {
+    {kPGothic, kPGothicSubstitutes},
+    {kPMincho, kPMinchoSubstitutes},
+};
+
+}  // namespace
+
+QString FontSubstitute(const char* designed, const QStringList& families) {
+    for (const FontRow& row : kFontTable) {
+        if (std::string_view(row.designed) != designed) {
+            continue;
+        }
+        if (families.contains(QString::fromUtf8(designed), Qt::CaseInsensitive)) {
+            return {};
+        }
+        for (const char* substitute : row.substitutes) {
+            if (families.contains(QString::fromUtf8(substitute), Qt::CaseInsensitive)) {
+                return QString::fromUtf8(substitute);
+            }
+        }
+        return QString::fromUtf8(row.substitutes.back());
+    }
+    return {};
+}
+
 void InstallFontSubstitutes() {
     const QStringList families = QFontDatabase::families();
-    const std::pair<QString, QString> pairs[] = {
-        {QString::fromUtf8(kPGothic), QStringLiteral("IPAPGothic")},
-        {QString::fromUtf8(kPMincho), QStringLiteral("IPAPMincho")},
-    };
-    for (const auto& [wanted, substitute] : pairs) {
-        if (families.contains(wanted) ||
+    for (const FontRow& row : kFontTable) {
+        const QString wanted = QString::fromUtf8(row.designed);
+        const QString substitute = FontSubstitute(row.designed, families);
+        if (substitute.isEmpty() ||
             QFont::substitutes(wanted).contains(substitute, Qt::CaseInsensitive)) {
             continue;
         }
@@ -37,7 +75,16 @@ QString FontFamily(const char* name) {
 QFont MakeFont(const FontSpec& wanted) {
     QFont font = QApplication::font();
     if (wanted.family != nullptr) {
-        font.setFamilies({FontFamily(wanted.family)});
+        const QString family = FontFamily(wanted.family);
+        font.setFamilies({family});
+#ifdef _WIN32
+        // The captions' boxes were made for the designed faces. A substitute keeps within them
+        // as the free desktops draw it, fitted to the pixel grid upright only: Windows' full
+        // fitting rounds every advance up, and a number that fits there runs out of its label.
+        if (family != QString::fromUtf8(wanted.family)) {
+            font.setHintingPreference(QFont::PreferVerticalHinting);
+        }
+#endif
     }
     if (wanted.points > 0) {
         font.setPointSizeF(wanted.points);

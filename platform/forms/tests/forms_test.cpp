@@ -117,6 +117,37 @@ private slots:
         }
     }
 
+    // The one order of substitutes every system tries, whatever order it lists its fonts in.
+    void designedFacesGiveWayToTheFirstSubstituteTheSystemHas_data() {
+        QTest::addColumn<QString>("designed");
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QString>("substitute");
+        const QString gothic = QString::fromUtf8(forms::kPGothic);
+        const QString mincho = QString::fromUtf8(forms::kPMincho);
+        QTest::newRow("Japanese Windows") << gothic << QStringList{gothic, "Meiryo UI"} << "";
+        QTest::newRow("the designed face by its English name")
+            << gothic << QStringList{"IPAPGothic", "ms pgothic"} << "MS PGothic";
+        QTest::newRow("Windows with Japanese faces")
+            << gothic << QStringList{"Yu Gothic UI", "IPAPGothic", "Meiryo UI"} << "Meiryo UI";
+        QTest::newRow("Windows 10 without Meiryo")
+            << gothic << QStringList{"Segoe UI", "Yu Gothic UI"} << "Yu Gothic UI";
+        QTest::newRow("a free desktop")
+            << gothic << QStringList{"DejaVu Sans", "IPAPGothic", "IPAPMincho"} << "IPAPGothic";
+        QTest::newRow("no Japanese face at all") << gothic << QStringList{"Arial"} << "IPAPGothic";
+        QTest::newRow("Mincho on Japanese Windows") << mincho << QStringList{mincho} << "";
+        QTest::newRow("Mincho on Windows")
+            << mincho << QStringList{"IPAPMincho", "Yu Mincho"} << "Yu Mincho";
+        QTest::newRow("Mincho on a free desktop")
+            << mincho << QStringList{"IPAPGothic", "IPAPMincho"} << "IPAPMincho";
+        QTest::newRow("Mincho with nothing") << mincho << QStringList{} << "IPAPMincho";
+    }
+    void designedFacesGiveWayToTheFirstSubstituteTheSystemHas() {
+        QFETCH(QString, designed);
+        QFETCH(QStringList, families);
+        QFETCH(QString, substitute);
+        QCOMPARE(forms::FontSubstitute(designed.toUtf8().constData(), families), substitute);
+    }
+
     void japaneseFontsHaveJapaneseGlyphs_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("expected");
@@ -141,8 +172,11 @@ private slots:
         for (const char32_t c : {U'ゲ', U'手', U'屈', U'Ａ'}) {
             QVERIFY(raw.supportsCharacter(c));
         }
-        // A character the face lacks is drawn all the same, from a font that has it.
         QVERIFY(!raw.supportsCharacter(U'♔'));
+#ifndef _WIN32
+        // A character the face lacks is drawn all the same, from a font that has it. (Qt's
+        // offscreen platform on Windows, where the tests run, falls back only to faces of the
+        // text's own writing system; its windows platform to the system's symbol faces.)
         QTextLayout layout(QString::fromUtf8("得♔"), font);
         layout.beginLayout();
         layout.createLine();
@@ -156,6 +190,7 @@ private slots:
         const QGlyphRun& other = drawnIn(runs[0]) ? runs[1] : runs[0];
         QVERIFY(other.rawFont().supportsCharacter(U'♔'));
         QVERIFY(other.glyphIndexes().value(0) != 0);
+#endif
     }
     void aFamilyTheSystemHasIsAskedForByItsName() {
         QCOMPARE(forms::FontFamily("DejaVu Sans"), QString("DejaVu Sans"));
@@ -477,8 +512,10 @@ private slots:
         button->setFocus();
         QVERIFY(button->hasFocus());
         const QImage focused = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QColor face = unfocused.pixelColor(28, 24);
         const QRect mark = button->rect().adjusted(3, 3, -3, -3);
+        // The face beside the mark, clear of the caption, whose strokes fall elsewhere in each
+        // system's default font.
+        const QColor face = unfocused.pixelColor(mark.left() + 2, mark.center().y());
         int dots = 0;
         for (int y = 0; y < focused.height(); ++y) {
             for (int x = 0; x < focused.width(); ++x) {
