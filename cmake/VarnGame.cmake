@@ -18,6 +18,14 @@ function(varn_install_data game)
   endforeach()
 endfunction()
 
+# varn_not_on_windows(<test>...): tests that ctest leaves out where the build is for Windows,
+# called beside the tests with the reason they cannot hold there.
+function(varn_not_on_windows)
+  if(WIN32)
+    set_property(GLOBAL APPEND PROPERTY VARN_NOT_ON_WINDOWS ${ARGN})
+  endif()
+endfunction()
+
 # A Qt Test program registered with ctest, run on the offscreen platform, linked with the shared
 # test support (scripted random source, recording MCI, file bytes, window fixture).
 function(varn_qt_test name)

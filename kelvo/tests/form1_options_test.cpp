@@ -161,7 +161,8 @@ void Form1OptionsTest::settingsAreReadAtLoadAndWrittenAtUnload() {
 
     QFile file(SettingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    // Each line keeps the end the file began with, which QSettings writes as the system does.
+    const QByteArray bytes = file.readAll().replace("\r\n", "\n");
     QVERIFY2(bytes.contains("Wait=False\n") && bytes.contains("MUSIC=True\n") &&
                  bytes.contains("easy=False\n"),
              bytes.constData());
