@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages the games need to build, run and be tested.
-# Usage: bootstrap.sh [test|shots|package]   (test adds what only the test run needs, shots what
-# scripts/screenshots.sh needs, package what scripts/package.sh needs)
+# Usage: bootstrap.sh [test|shots|package|windows|windows-shots]   (test adds what only the test
+# run needs, shots what scripts/screenshots.sh needs, package what scripts/package.sh needs,
+# windows what scripts/windows.sh and scripts/test-windows.sh need, windows-shots what
+# scripts/screenshots-windows.sh needs besides)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -24,6 +26,18 @@ fi
 if [ "${1:-}" = shots ]; then
   # scripts/screenshots.sh: a private X server, a way to find and key the window, and a grab.
   packages="$packages xvfb xdotool imagemagick"
+fi
+
+if [ "${1:-}" = windows ]; then
+  # The compilers for Windows, wine to run what they make, dpkg-source to unpack Debian's Qt
+  # source, GoogleTest's source (libgtest-dev), zip, and the font the icons draw their digits
+  # in.
+  packages="$packages mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libgtest-dev
+    zip fonts-dejavu-core"
+fi
+if [ "${1:-}" = windows-shots ]; then
+  # A private X server with a window manager, for wine's windows to be drawn as on a desktop.
+  packages="$packages xvfb openbox xdotool imagemagick"
 fi
 
 if [ "${1:-}" = package ]; then
