@@ -1,0 +1,21 @@
+#!/bin/sh
+# Builds the games and their tests for Windows (scripts/windows.sh --tests) and runs every test
+# that can run there under wine, on the offscreen platform, ending on ctest's summary.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/windows.sh" --tests
+
+build=$top/build-windows
+export WINEPREFIX="$build/wine" WINEDEBUG=-all
+# One wine server for the whole run, its own services started with nothing of ctest's output:
+# a server or a service that a test started would hold that test's output open, and ctest
+# waiting on it, until they ended seconds later.
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine wineboot </dev/null >/dev/null 2>&1
+
+left_out=$(sed -n 's/^  \([^ )]*\).*/\1/p' "$build/CTestCustom.cmake" | tr '\n' ' ')
+echo "== tests under wine (left out on Windows, each with its reason in the CMake files:" \
+  "${left_out:-none})"
+cd "$top"
+ctest --preset windows
