@@ -3,7 +3,7 @@
 # Usage: bootstrap.sh [test|shots|package|windows|windows-shots]   (test adds what only the test
 # run needs, shots what scripts/screenshots.sh needs, package what scripts/package.sh needs,
 # windows what scripts/windows.sh and scripts/test-windows.sh need, windows-shots what
-# scripts/screenshots-windows.sh needs besides)
+# scripts/screenshots.sh --windows needs besides)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 
