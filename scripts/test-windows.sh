@@ -9,13 +9,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/windows.sh" --tests
 
 build=$top/build-windows
-export WINEPREFIX="$build/wine" WINEDEBUG=-all
-# One wine server for the whole run, its own services started with nothing of ctest's output:
-# a server or a service that a test started would hold that test's output open, and ctest
-# waiting on it, until they ended seconds later.
-wineserver -p </dev/null >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine wineboot </dev/null >/dev/null 2>&1
+# shellcheck source=scripts/wine_session.sh
+. "$top/scripts/wine_session.sh"
+wine_session "$build/wine"
 
 left_out=$(sed -n 's/^  \([^ )]*\).*/\1/p' "$build/CTestCustom.cmake" | tr '\n' ' ')
 echo "== tests under wine (left out on Windows, each with its reason in the CMake files:" \

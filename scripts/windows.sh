@@ -105,6 +105,10 @@ fi
 echo "== the games for Windows"
 cd "$top"
 VARN_WINDOWS_PREFIX_PATH=$prefixes cmake --preset windows -DVARN_BUILD_TESTS=$tests >/dev/null
+# The build runs its picture tools and lists its tests through wine.
+# shellcheck source=scripts/wine_session.sh
+. "$top/scripts/wine_session.sh"
+wine_session "$top/build-windows/wine"
 cmake --build --preset windows -j "$jobs"
 
 # What a player unpacks: the programs and the files they read, the DLLs they and their plugins
