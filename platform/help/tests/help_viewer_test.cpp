@@ -428,6 +428,8 @@ void HelpViewerTest::picturesComeOnlyFromTheProgramFolder_data() {
     QTest::newRow("file address outside")
         << QStringList{"file://" + outside} << false << outside << false;
     QTest::newRow("parent folder") << QStringList{"../other/pic.png"} << false << outside << false;
+#ifndef _WIN32
+    // Links, devices and FIFOs of the file system; what Windows calls a link is a file of its own.
     QTest::newRow("link out of the folder") << QStringList{"out.png"} << false << outside << false;
     QTest::newRow("an endless device") << QStringList{"/dev/zero"} << false << "/dev/zero" << false;
     QTest::newRow("link to an endless device")
@@ -436,6 +438,7 @@ void HelpViewerTest::picturesComeOnlyFromTheProgramFolder_data() {
     QTest::newRow("FIFO outside") << QStringList{"@other/fifo"} << false << "@other/fifo" << false;
     QTest::newRow("FIFO by its own name, started in the folder")
         << QStringList{"fifo.png"} << false << "@program/fifo.png" << true;
+#endif
     QTest::newRow("past the file bound") << QStringList{"big.png"} << false << "" << false;
     QTest::newRow("past the pixel bound") << QStringList{"wide.png"} << false << "" << false;
     // These once took over 800 MB between them.
@@ -447,9 +450,6 @@ void HelpViewerTest::picturesComeOnlyFromTheProgramFolder_data() {
 }
 
 void HelpViewerTest::picturesComeOnlyFromTheProgramFolder() {
-#ifdef _WIN32
-    QSKIP("links to files, devices and FIFOs are Unix matters");
-#else
     QFETCH(QStringList, sources);
     QFETCH(bool, shown);
     QFETCH(QString, watched);
@@ -464,10 +464,12 @@ void HelpViewerTest::picturesComeOnlyFromTheProgramFolder() {
         const QByteArray picture = Png(8, 8, colour);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size());
     }
+#ifndef _WIN32
     QVERIFY(QFile::link(root.filePath("other/pic.png"), program + "/out.png"));
     QVERIFY(QFile::link("/dev/zero", program + "/zero.png"));
     QVERIFY(::mkfifo(QFile::encodeName(root.filePath("other/fifo")).constData(), 0600) == 0);
     QVERIFY(::mkfifo(QFile::encodeName(program + "/fifo.png").constData(), 0600) == 0);
+#endif
     QFile big(program + "/big.png");
     QVERIFY(big.open(QIODevice::WriteOnly) && big.write(Png(8, 8)) > 0);
     QVERIFY(big.resize(platform::kMaxHelpFileBytes + 1));
@@ -495,8 +497,11 @@ void HelpViewerTest::picturesComeOnlyFromTheProgramFolder() {
     page.write(html.toUtf8());
     page.close();
 
+#ifndef _WIN32
+    // Windows has no such watch of its own; there the pictures shown tell what was read.
     OpenWatch watch(inTheTest(watched));
     QVERIFY(watched.isEmpty() || watch.watching());
+#endif
     const QString before = QDir::currentPath();
     if (startedInTheFolder) {
         QVERIFY(QDir::setCurrent(program));
@@ -527,8 +532,11 @@ void HelpViewerTest::picturesComeOnlyFromTheProgramFolder() {
         }
     }
     QVERIFY2(bytes <= platform::kMaxHelpPagePictureBytes, qPrintable(QString::number(bytes)));
-    QCOMPARE(watch.Opens(), 0);
     // The layout reaches for pictures again when it paints.
+#ifdef _WIN32
+    Viewers().front()->grab();
+#else
+    QCOMPARE(watch.Opens(), 0);
     Viewers().front()->grab();
     QCOMPARE(watch.Opens(), 0);
 #endif
