@@ -22,6 +22,7 @@
 #endif
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace platform {
@@ -66,6 +67,27 @@ std::optional<QByteArray> ReadWithin(qint64 size, qint64 maxBytes, Past past,
         return std::nullopt;
     }
     return bytes;
+}
+
+// The temporary copies of target's saves are named target.save.<process id>.<6 characters>, so
+// that a copy whose process is gone can be told from one still being written.
+constexpr char kCopyMark[] = ".save.";
+
+// The process id a copy's name gives after its mark (rest: <process id>.<6 characters>), or 0
+// when the rest is not of that form.
+template <typename Char>
+unsigned long long CopyOwner(std::basic_string_view<Char> rest) {
+    const std::size_t dot = rest.find(Char('.'));
+    if (dot == rest.npos || dot == 0 || dot > 9 || rest.size() != dot + 7 ||
+        !std::all_of(rest.begin(), rest.begin() + dot,
+                     [](Char c) { return c >= Char('0') && c <= Char('9'); })) {
+        return 0;
+    }
+    unsigned long long owner = 0;
+    for (const Char c : rest.substr(0, dot)) {
+        owner = owner * 10 + static_cast<unsigned long long>(c - Char('0'));
+    }
+    return owner;
 }
 
 #ifndef _WIN32
@@ -169,10 +191,6 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// The temporary copies of target's saves are named target.save.<process id>.<6 characters>, so
-// that a copy whose process is gone can be told from one still being written.
-constexpr char kCopyMark[] = ".save.";
-
 // Removes the copies that saves of target left behind when their processes were killed part way.
 // A copy whose process still runs (or may: another user's) is that save's own.
 void RemoveAbandonedCopies(const QByteArray& target) {
@@ -189,18 +207,7 @@ void RemoveAbandonedCopies(const QByteArray& target) {
         if (!name.starts_with(std::string_view(prefix.constData(), prefix.size()))) {
             continue;
         }
-        // <process id>.<6 characters>
-        const std::string_view rest = name.substr(prefix.size());
-        const std::size_t dot = rest.find('.');
-        if (dot == std::string_view::npos || dot == 0 || dot > 9 || rest.size() != dot + 7 ||
-            !std::all_of(rest.begin(), rest.begin() + dot,
-                         [](char c) { return c >= '0' && c <= '9'; })) {
-            continue;
-        }
-        pid_t owner = 0;
-        for (const char c : rest.substr(0, dot)) {
-            owner = owner * 10 + (c - '0');
-        }
+        const auto owner = static_cast<pid_t>(CopyOwner(name.substr(prefix.size())));
         if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
         }
@@ -457,6 +464,51 @@ bool WriteAll(HANDLE file, const char* data, qint64 size) {
     return true;
 }
 
+std::wstring WideCopyMark() {
+    return std::wstring(std::begin(kCopyMark), std::end(kCopyMark) - 1);
+}
+
+// Whether the process of that id runs, or may: one the player may not look at is taken to.
+bool ProcessMayRun(DWORD id) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr) {
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    DWORD code = 0;
+    const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
+
+// Removes the copies that saves of target left behind when their processes were killed part way,
+// as on the other systems. Names are compared as the file system compares them, without regard
+// to case.
+void RemoveAbandonedCopies(const std::wstring& target) {
+    const std::size_t separator = target.find_last_of(L"\\/");
+    const std::wstring folder =
+        separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
+    const std::wstring prefix = target.substr(folder.size()) + WideCopyMark();
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW((target + L".save.*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::wstring_view name(entry.cFileName);
+        if (name.size() <= prefix.size() ||
+            CompareStringOrdinal(name.data(), static_cast<int>(prefix.size()), prefix.data(),
+                                 static_cast<int>(prefix.size()), TRUE) != CSTR_EQUAL) {
+            continue;
+        }
+        const unsigned long long owner = CopyOwner(name.substr(prefix.size()));
+        if (owner > 0 && owner <= MAXDWORD && owner != GetCurrentProcessId() &&
+            !ProcessMayRun(static_cast<DWORD>(owner))) {
+            DeleteFileW((folder + std::wstring(name)).c_str());
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
 FileCheck Save(const QString& path, const QByteArray& bytes) {
     const std::wstring native = Native(path);
     FileCheck refusal;
@@ -472,14 +524,19 @@ FileCheck Save(const QString& path, const QByteArray& bytes) {
         return SaveFailed(ERROR_ACCESS_DENIED);
     }
 
+    RemoveAbandonedCopies(target);
     // A name of its own beside the target, target.save.<process id>.<six digits>, made only if
     // it is new.
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
         const std::wstring count = std::to_wstring(attempt);
-        temporary = target + L".save." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                    std::wstring(6 - std::min<std::size_t>(count.size(), 6), L'0') + count;
+        temporary = target;
+        temporary += WideCopyMark();
+        temporary += std::to_wstring(GetCurrentProcessId());
+        temporary += L'.';
+        temporary.append(6 - std::min<std::size_t>(count.size(), 6), L'0');
+        temporary += count;
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE &&

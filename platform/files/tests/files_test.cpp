@@ -388,19 +388,76 @@ TEST_F(SaveTest, AWriteThatFailsPartWayLeavesTheOldFile) {
     EXPECT_EQ(Names(), QStringList{"KELVO.conf"});
 }
 
-#ifndef _WIN32
+#endif
+
+// The ids of two other processes for the test's while: one that runs, one that has ended.
+class OtherProcesses {
+public:
+    OtherProcesses() {
+#ifdef _WIN32
+        const auto start = [](PROCESS_INFORMATION& process) {
+            wchar_t command[] = L"cmd.exe /c exit";
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            return CreateProcessW(nullptr, command, nullptr, nullptr, FALSE,
+                                  CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                                  &process) != 0;
+        };
+        PROCESS_INFORMATION gone{};
+        if (start(running_) && start(gone)) {
+            TerminateProcess(gone.hProcess, 0);
+            WaitForSingleObject(gone.hProcess, INFINITE);
+            CloseHandle(gone.hThread);
+            CloseHandle(gone.hProcess);
+            running = QString::number(running_.dwProcessId);
+            gone_ = QString::number(gone.dwProcessId);
+        }
+#else
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::_Exit(0);
+        }
+        if (child > 0 && ::waitpid(child, nullptr, 0) == child) {
+            running = QString::number(::getppid());
+            gone_ = QString::number(child);
+        }
+#endif
+    }
+    ~OtherProcesses() {
+#ifdef _WIN32
+        if (running_.hProcess != nullptr) {
+            TerminateProcess(running_.hProcess, 0);
+            CloseHandle(running_.hThread);
+            CloseHandle(running_.hProcess);
+        }
+#endif
+    }
+    OtherProcesses(const OtherProcesses&) = delete;
+    OtherProcesses& operator=(const OtherProcesses&) = delete;
+
+    bool ready() const {
+        return !running.isEmpty() && !gone_.isEmpty();
+    }
+    QString running;
+    const QString& gone() const {
+        return gone_;
+    }
+
+private:
+    QString gone_;
+#ifdef _WIN32
+    PROCESS_INFORMATION running_{};
+#endif
+};
+
 // A save killed part way leaves its copy, named for the file and the process. The next save of
 // the file removes the copies of processes that are gone, and leaves alone a copy a running
 // process is still writing, and every file that only looks like a copy.
 TEST_F(SaveTest, CopiesOfSavesWhoseProcessIsGoneAreRemovedByTheNextSave) {
-    const pid_t gone = ::fork();
-    if (gone == 0) {
-        std::_Exit(0);
-    }
-    ASSERT_GT(gone, 0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const QString running = QString::number(::getppid());
-    const QString dead = QString::number(gone);
+    const OtherProcesses others;
+    ASSERT_TRUE(others.ready());
+    const QString& running = others.running;
+    const QString& dead = others.gone();
     const QStringList kept = {"KELVO.conf",
                               "KELVO.conf.save." + running + ".Ab12Cd",
                               "KELVO.conf.save." + dead,
@@ -418,8 +475,8 @@ TEST_F(SaveTest, CopiesOfSavesWhoseProcessIsGoneAreRemovedByTheNextSave) {
     expected.sort();
     EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
 }
-#endif
 
+#ifndef _WIN32
 TEST_F(FilesTest, AFolderNameOfAnyBytesStillNamesThatFolder) {
     const QByteArray plain = QFile::encodeName(Path("ゲーム"));
     const QByteArray shiftJis = QFile::encodeName(dir.path()) + "/\x83\x51\x81\x5B\x83\x80";
